@@ -1,0 +1,326 @@
+#include "Models/json_read.h"
+
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QTime>
+
+#include <cmath>
+
+QLocale usLocale()
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+namespace {
+
+QString kindName(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::Null:
+        return QStringLiteral("null");
+    case QJsonValue::Bool:
+        return QStringLiteral("a boolean");
+    case QJsonValue::Double:
+        return QStringLiteral("a number");
+    case QJsonValue::String:
+        return QStringLiteral("a text");
+    case QJsonValue::Array:
+        return QStringLiteral("a list");
+    case QJsonValue::Object:
+        return QStringLiteral("an object");
+    case QJsonValue::Undefined:
+        break;
+    }
+    return QStringLiteral("missing");
+}
+
+bool isMissingOrNull(const QJsonValue& value)
+{
+    return value.isNull() || value.isUndefined();
+}
+
+std::optional<qint64> wholeNumberOf(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    // 2^63 is the first double beyond qint64.
+    if (!std::isfinite(number) || std::trunc(number) != number || std::fabs(number) >= 9223372036854775808.0)
+        return std::nullopt;
+    return value.toInteger(static_cast<qint64>(number));
+}
+
+QString twoDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString jsonTextForm(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Double:
+        if (const auto whole = wholeNumberOf(value))
+            return QString::number(*whole);
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Array:
+        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        break;
+    }
+    return QStringLiteral("null");
+}
+
+std::optional<qint64> parseWholeNumber(const QString& text)
+{
+    bool ok = false;
+    const qint64 number = text.trimmed().toLongLong(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return number;
+}
+
+std::optional<QDateTime> parseIsoDateTime(const QString& text)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d))"
+                       R"((?:[ T](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)"
+                       R"(( ?[zZ]| ?([-+])(\d\d)(?::?(\d\d))?)?)?$)"));
+    const auto match = pattern.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+
+    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    if (!date.isValid())
+        return std::nullopt;
+
+    int msecs = 0;
+    if (const QString fraction = match.captured(7); !fraction.isEmpty())
+        msecs = (fraction + QStringLiteral("00")).left(3).toInt();
+    const QTime time(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt(), msecs);
+    if (!time.isValid())
+        return std::nullopt;
+
+    if (match.captured(8).isEmpty()) {
+        const QDateTime local(date, time);
+        if (!local.isValid())
+            return std::nullopt;
+        return local;
+    }
+    QDateTime utc(date, time, Qt::UTC);
+    if (!match.captured(9).isEmpty()) {
+        const int offsetHours = match.captured(10).toInt();
+        const int offsetMinutes = match.captured(11).toInt();
+        if (offsetMinutes > 59)
+            return std::nullopt;
+        const int offsetSeconds = (offsetHours * 60 + offsetMinutes) * 60;
+        // A time at +02:00 is two hours ahead of UTC.
+        utc = utc.addSecs(match.captured(9) == QLatin1String("+") ? -offsetSeconds : offsetSeconds);
+    }
+    return utc;
+}
+
+QString isoDateTimeText(const QDateTime& dateTime)
+{
+    QString text = dayText(dateTime.date()) + QLatin1Char('T') + usLocale().toString(dateTime.time(), "HH:mm:ss.zzz");
+    if (dateTime.timeSpec() == Qt::UTC)
+        text += QLatin1Char('Z');
+    return text;
+}
+
+QString dayText(const QDate& date)
+{
+    return QStringLiteral("%1-%2-%3")
+        .arg(date.year(), 4, 10, QLatin1Char('0'))
+        .arg(twoDigits(date.month()), twoDigits(date.day()));
+}
+
+std::optional<QDate> parseMonthDayYear(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(^\s*(\d{1,2})/(\d{1,2})/(\d{1,4})\s*$)"));
+    const auto match = pattern.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QDate date(match.captured(3).toInt(), match.captured(1).toInt(), match.captured(2).toInt());
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+std::optional<QDateTime> parseMonthDayYearTime(const QString& text, bool twoDigitYear)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^\s*(\d{1,2})/(\d{1,2})/(\d{4}|\d{2})\s+(\d{1,2}):(\d{2})\s*([AaPp][Mm])\s*$)"));
+    const auto match = pattern.match(text);
+    if (!match.hasMatch() || (!twoDigitYear && match.captured(3).size() != 4))
+        return std::nullopt;
+
+    int year = match.captured(3).toInt();
+    if (match.captured(3).size() == 2) {
+        const int windowStart = QDate::currentDate().year() - 80;
+        year += windowStart - windowStart % 100;
+        if (year < windowStart)
+            year += 100;
+    }
+    int hour = match.captured(4).toInt();
+    const int minute = match.captured(5).toInt();
+    if (hour < 1 || hour > 12)
+        return std::nullopt;
+    hour %= 12;
+    if (match.captured(6).toUpper() == QLatin1String("PM"))
+        hour += 12;
+
+    const QDate date(year, match.captured(1).toInt(), match.captured(2).toInt());
+    const QTime time(hour, minute);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    const QDateTime local(date, time);
+    if (!local.isValid())
+        return std::nullopt;
+    return local;
+}
+
+void JsonReader::fail(const QString& why)
+{
+    if (m_error.isEmpty())
+        m_error = why;
+}
+
+void JsonReader::failKind(const char* key, const char* expected)
+{
+    fail(QStringLiteral("\"%1\" is %2, expected %3")
+             .arg(QLatin1String(key), kindName(value(key)), QLatin1String(expected)));
+}
+
+bool JsonReader::contains(const char* key) const
+{
+    return m_object.contains(QLatin1String(key));
+}
+
+QJsonValue JsonReader::value(const char* key) const
+{
+    return m_object.value(QLatin1String(key));
+}
+
+QString JsonReader::textForm(const char* key, const QString& absent) const
+{
+    const QJsonValue v = value(key);
+    return isMissingOrNull(v) ? absent : jsonTextForm(v);
+}
+
+std::optional<QString> JsonReader::textOrNull(const char* key)
+{
+    const QJsonValue v = value(key);
+    if (v.isString())
+        return v.toString();
+    if (!isMissingOrNull(v))
+        failKind(key, "a text or null");
+    return std::nullopt;
+}
+
+QString JsonReader::textOr(const char* key, const QString& absent)
+{
+    const QJsonValue v = value(key);
+    if (v.isString())
+        return v.toString();
+    if (!isMissingOrNull(v))
+        failKind(key, "a text");
+    return absent;
+}
+
+QString JsonReader::requiredText(const char* key)
+{
+    const QJsonValue v = value(key);
+    if (v.isString())
+        return v.toString();
+    failKind(key, "a text");
+    return {};
+}
+
+bool JsonReader::flag(const char* key, bool absent)
+{
+    const QJsonValue v = value(key);
+    if (v.isBool())
+        return v.toBool();
+    if (!isMissingOrNull(v))
+        failKind(key, "a boolean");
+    return absent;
+}
+
+bool JsonReader::requiredFlag(const char* key)
+{
+    const QJsonValue v = value(key);
+    if (v.isBool())
+        return v.toBool();
+    failKind(key, "a boolean");
+    return false;
+}
+
+qint64 JsonReader::requiredInteger(const char* key)
+{
+    if (const auto number = wholeNumberOf(value(key)))
+        return *number;
+    failKind(key, "a whole number");
+    return 0;
+}
+
+std::optional<qint64> JsonReader::integerOrNull(const char* key)
+{
+    const QJsonValue v = value(key);
+    if (isMissingOrNull(v))
+        return std::nullopt;
+    if (const auto number = wholeNumberOf(v))
+        return number;
+    failKind(key, "a whole number or null");
+    return std::nullopt;
+}
+
+std::optional<QDateTime> JsonReader::dateTimeOrNull(const char* key)
+{
+    const QJsonValue v = value(key);
+    if (isMissingOrNull(v))
+        return std::nullopt;
+    if (!v.isString()) {
+        failKind(key, "a date text or null");
+        return std::nullopt;
+    }
+    const auto parsed = parseIsoDateTime(v.toString());
+    if (!parsed)
+        fail(QStringLiteral("\"%1\" is not an ISO 8601 date: %2").arg(QLatin1String(key), v.toString()));
+    return parsed;
+}
+
+QDateTime JsonReader::requiredDateTime(const char* key)
+{
+    if (!value(key).isString()) {
+        failKind(key, "a date text");
+        return {};
+    }
+    return dateTimeOrNull(key).value_or(QDateTime());
+}
+
+QJsonArray JsonReader::requiredArray(const char* key)
+{
+    const QJsonValue v = value(key);
+    if (v.isArray())
+        return v.toArray();
+    failKind(key, "a list");
+    return {};
+}
+
+QJsonObject JsonReader::requiredObject(const char* key)
+{
+    const QJsonValue v = value(key);
+    if (v.isObject())
+        return v.toObject();
+    failKind(key, "an object");
+    return {};
+}

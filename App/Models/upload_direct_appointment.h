@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+struct AppointmentDetails;
+
+// The recording of a listed appointment of a known patient, handed to an upload worker in memory.
+struct UploadDirectAppointment {
+    QString fileSize;
+    QString txtFileLength;
+    QString txtFileName;
+    QString txtAudioType; // "Dictate" or "Record"
+    QDateTime apptDateTime;
+    QString patientId;
+    QString appointmentId;
+    QString audioId;
+    QString recordedPath;
+    bool audioCompleted = false;
+};
+
+// The appointment's appDate and start_time read together as "MM/dd/yyyy hh:mm a" (local time); nothing when either
+// is missing or unreadable, in which case the builders use the present moment.
+std::optional<QDateTime> appointmentDateTime(const AppointmentDetails& appointment);

@@ -1,0 +1,122 @@
+#include "routes.h"
+
+#include "Models/ticket.h"
+#include "Services/local_datas.h"
+#include "Services/service_registry.h"
+#include "Utils/logging.h"
+#include "Views/placeholder_page.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace {
+
+enum class Argument { None, Flag, Text, Ticket, Soap, AddPatient, Print };
+
+struct Route {
+    const char* name;
+    const char* screen;
+    Argument argument;
+};
+
+// The table's order is the order of matching; every name is distinct.
+constexpr std::array kRoutes{
+    Route{"/", "SplashScreen", Argument::None},
+    Route{"/home", "HomeScreenPc", Argument::None},
+    Route{"/sign_up_screen_new", "SignUpScreenNew", Argument::None},
+    Route{"/forgot_password_screen", "ForgotPasswordScreen", Argument::None},
+    Route{"/landing_screen", "LandingScreen", Argument::None},
+    Route{"/web_view", "CustomWebView", Argument::Flag},
+    Route{"/sample_Web", "CustomSampleWebView", Argument::Text},
+    Route{"/settings_screen", "SettingScreen", Argument::None},
+    Route{"/add_patient", "AddPatientForm", Argument::AddPatient},
+    Route{"/create_appointment", "AppointmentCreationScreen", Argument::None},
+    Route{"/feedback_screen", "FeedbackScreen", Argument::None},
+    Route{"/tickets_screen", "TicketsScreen", Argument::None},
+    Route{"/ticket_chat_screen", "TicketChatScreen", Argument::Ticket},
+    Route{"/create_ticket_screen", "CreateTicketScreen", Argument::None},
+    Route{"/about_screent", "AboutScreen", Argument::Text},
+    Route{"/full_screen", "FullScreenViewNotes", Argument::Soap},
+    Route{"/pc_signup_screen", "PcSignupScreen", Argument::None},
+    Route{"pc_scribe_choosing_screen", "PcScribeChoosingScreen", Argument::None},
+    Route{"pc_scribe_details_getting_screen", "PcScribeDetailsGettingScreen", Argument::None},
+    Route{"pc_ehr_information_screen", "PcEhrInformationScreen", Argument::None},
+    Route{"pc_sign_up_complete_screen", "PcSignUpCompleteScreen", Argument::None},
+    Route{"print_screen", "PrintScreen", Argument::Print},
+};
+
+template <class T> bool holds(const QVariant& value) {
+    return value.metaType() == QMetaType::fromType<T>();
+}
+
+bool argumentFits(Argument kind, const QVariant& value) {
+    switch (kind) {
+    case Argument::None:
+        return true; // routes without an argument ignore any they are given
+    case Argument::Flag:
+        return holds<bool>(value);
+    case Argument::Text:
+        return holds<QString>(value);
+    case Argument::Ticket:
+        return holds<Ticket>(value);
+    case Argument::Soap:
+        return holds<Soap>(value);
+    case Argument::AddPatient:
+        return holds<AddPatientRouteArgs>(value);
+    case Argument::Print:
+        return holds<PrintScreenRouteArgs>(value);
+    }
+    return false;
+}
+
+PageRoute buildPage(const Route& route, const RouteSettings& settings) {
+    const QString name = QString::fromLatin1(route.name);
+    if (name == QLatin1String("/home")) {
+        // Before the page exists: the connectivity checker reloads data only once home was reached.
+        if (serviceRegistry().isRegistered<LocalDatas>())
+            getIt<LocalDatas>().homeReached = true;
+        return {std::make_unique<PlaceholderPage>(QString::fromLatin1(route.screen), name), RouteTransition::Fade};
+    }
+    Q_UNUSED(settings);
+    return {std::make_unique<PlaceholderPage>(QString::fromLatin1(route.screen), name), RouteTransition::Default};
+}
+
+} // namespace
+
+PageRoute AppRoutes::generateRoute(const RouteSettings& settings) {
+    for (const Route& route : kRoutes) {
+        if (settings.name != QLatin1String(route.name))
+            continue;
+        if (!argumentFits(route.argument, settings.arguments)) {
+            toLog(QStringLiteral("%1 got an argument of type %2")
+                      .arg(settings.name, QString::fromLatin1(settings.arguments.typeName())),
+                  QStringLiteral("generateRoute"));
+            return errorRoute();
+        }
+        return buildPage(route, settings);
+    }
+    return errorRoute();
+}
+
+PageRoute AppRoutes::errorRoute() {
+    auto page = std::make_unique<QWidget>();
+    page->setObjectName(QStringLiteral("NotFoundPage"));
+    auto* label = new QLabel(QStringLiteral("404 Not Found"), page.get());
+    label->setObjectName(QStringLiteral("notFoundLabel"));
+    QFont font = label->font();
+    font.setPixelSize(24);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    auto* layout = new QVBoxLayout(page.get());
+    layout->addWidget(label);
+    return {std::move(page), RouteTransition::Default};
+}
+
+QStringList AppRoutes::routeNames() {
+    QStringList names;
+    for (const Route& route : kRoutes)
+        names << QString::fromLatin1(route.name);
+    return names;
+}

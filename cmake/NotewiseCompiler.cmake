@@ -1,0 +1,15 @@
+# Compiler cache and warnings shared by every target.
+find_program(NOTEWISE_CCACHE ccache)
+if(NOTEWISE_CCACHE)
+    # Precompiled headers only hit the cache with these sloppiness settings.
+    set(CMAKE_CXX_COMPILER_LAUNCHER
+        ${CMAKE_COMMAND} -E env
+        "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+        ${NOTEWISE_CCACHE})
+endif()
+
+add_library(notewise_warnings INTERFACE)
+target_compile_options(notewise_warnings INTERFACE -Wall -Wextra -Wpedantic)
+if(DEFINED ENV{CI})
+    target_compile_options(notewise_warnings INTERFACE -Werror)
+endif()

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "plugin.h"
+
+// Printing and rasterising PDF documents.
+class PrintingPlugin : public Plugin {};

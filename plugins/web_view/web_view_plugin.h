@@ -1,0 +1,6 @@
+#pragma once
+
+#include "plugin.h"
+
+// Embedded web pages.
+class WebViewPlugin : public Plugin {};

@@ -1,0 +1,44 @@
+#include "app_fixture.h"
+
+#include "Services/build_config.h"
+#include "Services/crash_log.h"
+#include "Services/service_registry.h"
+#include "Utils/delays.h"
+#include "generated_plugin_registrant.h"
+#include "plugin_registry.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace test_support {
+
+namespace {
+
+// A 5 s poll ticks every 5 ms.
+constexpr double kTestDelayScale = 0.001;
+
+} // namespace
+
+AppFixture::AppFixture(QWidget* window) {
+    QStandardPaths::setTestModeEnabled(true);
+    resetServiceRegistryForTests();
+    pluginRegistry().clear();
+    registerGeneratedPlugins(pluginRegistry(), window);
+    Delays::setScale(kTestDelayScale);
+    CrashLog::setPathForTests(crashLogPath());
+}
+
+AppFixture::~AppFixture() {
+    resetServiceRegistryForTests();
+    pluginRegistry().clear();
+    Delays::setScale(1.0);
+    Clock::resetForTests();
+    BuildConfig::resetForTests();
+    CrashLog::setPathForTests({});
+}
+
+QString AppFixture::crashLogPath() const {
+    return m_root.filePath(QStringLiteral("nwis_crash_log.txt"));
+}
+
+} // namespace test_support

@@ -1,0 +1,101 @@
+#include "app_fixture.h"
+
+#include "Models/soap.h"
+#include "Models/ticket.h"
+#include "Services/local_datas.h"
+#include "Services/service_registry.h"
+#include "routes.h"
+
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+QString pageKind(const RouteSettings& settings) {
+    const PageRoute route = AppRoutes::generateRoute(settings);
+    return route.page->objectName();
+}
+
+} // namespace
+
+class TestRoutes : public QObject {
+    Q_OBJECT
+
+private slots:
+    void generateRoute_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariant>("argument");
+        QTest::addColumn<QString>("page");
+
+        const QVariant none;
+        const QVariant text = QStringLiteral("Capture Conversation");
+        QTest::newRow("initial route") << "/" << none << "SplashScreen";
+        QTest::newRow("home") << "/home" << none << "HomeScreenPc";
+        QTest::newRow("sign-up") << "/sign_up_screen_new" << none << "SignUpScreenNew";
+        QTest::newRow("forgot password") << "/forgot_password_screen" << none << "ForgotPasswordScreen";
+        QTest::newRow("landing") << "/landing_screen" << none << "LandingScreen";
+        QTest::newRow("web view with its flag") << "/web_view" << QVariant(true) << "CustomWebView";
+        QTest::newRow("sample web with an address")
+            << "/sample_Web" << QVariant(QStringLiteral("https://a.b")) << "CustomSampleWebView";
+        QTest::newRow("settings") << "/settings_screen" << none << "SettingScreen";
+        QTest::newRow("add patient") << "/add_patient" << QVariant::fromValue(AddPatientRouteArgs{})
+                                     << "AddPatientForm";
+        QTest::newRow("create appointment") << "/create_appointment" << none << "AppointmentCreationScreen";
+        QTest::newRow("feedback") << "/feedback_screen" << none << "FeedbackScreen";
+        QTest::newRow("tickets") << "/tickets_screen" << none << "TicketsScreen";
+        QTest::newRow("ticket chat") << "/ticket_chat_screen" << QVariant::fromValue(Ticket{}) << "TicketChatScreen";
+        QTest::newRow("create ticket") << "/create_ticket_screen" << none << "CreateTicketScreen";
+        QTest::newRow("help topic") << "/about_screent" << text << "AboutScreen";
+        QTest::newRow("full-screen note") << "/full_screen" << QVariant::fromValue(Soap{}) << "FullScreenViewNotes";
+        QTest::newRow("onboarding start") << "/pc_signup_screen" << none << "PcSignupScreen";
+        QTest::newRow("scribe choosing ignores its argument")
+            << "pc_scribe_choosing_screen" << QVariant(42) << "PcScribeChoosingScreen";
+        QTest::newRow("scribe details") << "pc_scribe_details_getting_screen" << none << "PcScribeDetailsGettingScreen";
+        QTest::newRow("ehr information") << "pc_ehr_information_screen" << none << "PcEhrInformationScreen";
+        QTest::newRow("sign-up complete") << "pc_sign_up_complete_screen" << none << "PcSignUpCompleteScreen";
+        QTest::newRow("print") << "print_screen" << QVariant::fromValue(PrintScreenRouteArgs{}) << "PrintScreen";
+
+        QTest::newRow("help name without its last t") << "/about_screen" << text << "NotFoundPage";
+        QTest::newRow("print name with a slash") << "/print_screen" << none << "NotFoundPage";
+        QTest::newRow("case differs") << "/Home" << none << "NotFoundPage";
+        QTest::newRow("empty name") << "" << none << "NotFoundPage";
+        QTest::newRow("web view without its flag") << "/web_view" << none << "NotFoundPage";
+        QTest::newRow("ticket chat given a text") << "/ticket_chat_screen" << text << "NotFoundPage";
+        QTest::newRow("print given a note alone") << "print_screen" << QVariant::fromValue(Soap{}) << "NotFoundPage";
+        QTest::newRow("help topic given a number") << "/about_screent" << QVariant(3) << "NotFoundPage";
+    }
+
+    void generateRoute() {
+        QFETCH(QString, name);
+        QFETCH(QVariant, argument);
+        QFETCH(QString, page);
+        test_support::AppFixture fixture;
+        QCOMPARE(pageKind({name, argument}), page);
+    }
+
+    void notFoundPageSaysSo() {
+        const PageRoute route = AppRoutes::errorRoute();
+        auto* label = route.page->findChild<QLabel*>(QStringLiteral("notFoundLabel"));
+        QVERIFY(label);
+        QCOMPARE(label->text(), QStringLiteral("404 Not Found"));
+        QCOMPARE(label->font().pixelSize(), 24);
+        QVERIFY(label->alignment() & Qt::AlignCenter);
+    }
+
+    void homeMarksHomeReachedEveryTimeAndFades() {
+        test_support::AppFixture fixture;
+        serviceRegistry().registerSingleton(std::make_unique<LocalDatas>());
+        LocalDatas& datas = getIt<LocalDatas>();
+
+        PageRoute first = AppRoutes::generateRoute({QStringLiteral("/home"), {}});
+        QVERIFY(datas.homeReached);
+        QCOMPARE(first.transition, RouteTransition::Fade);
+        datas.homeReached = false;
+        PageRoute second = AppRoutes::generateRoute({QStringLiteral("/home"), {}});
+        QVERIFY(datas.homeReached);
+        QVERIFY(first.page.get() != second.page.get());
+    }
+};
+
+QTEST_MAIN(TestRoutes)
+#include "test_routes.moc"
