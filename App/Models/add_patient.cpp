@@ -2,8 +2,7 @@
 
 #include "Models/json_read.h"
 
-OrderedJsonObject AddPatient::toOrderedJson() const
-{
+OrderedJsonObject AddPatient::toOrderedJson() const {
     OrderedJsonObject json;
     json.insert(QStringLiteral("patientName"), textOrNullValue(patientName));
     json.insert(QStringLiteral("txtMRN"), textOrNullValue(txtMRN));

@@ -6,8 +6,7 @@
 
 #include <algorithm>
 
-std::optional<AppointmentDetails> AppointmentDetails::fromJson(const QJsonObject& json, QString* error)
-{
+std::optional<AppointmentDetails> AppointmentDetails::fromJson(const QJsonObject& json, QString* error) {
     JsonReader r(json);
     AppointmentDetails a;
     a.bookingappointment_id = r.textForm("bookingappointment_id");
@@ -59,8 +58,7 @@ std::optional<AppointmentDetails> AppointmentDetails::fromJson(const QJsonObject
     return readResult(r, std::move(a), error);
 }
 
-OrderedJsonObject AppointmentDetails::toOrderedJson() const
-{
+OrderedJsonObject AppointmentDetails::toOrderedJson() const {
     OrderedJsonObject json;
     json.insert(QStringLiteral("bookingappointment_id"), bookingappointment_id);
     json.insert(QStringLiteral("patient_id"), patient_id);
@@ -104,20 +102,17 @@ OrderedJsonObject AppointmentDetails::toOrderedJson() const
 
 namespace {
 
-QString lowerAudioType(const AppointmentDetails& a)
-{
+QString lowerAudioType(const AppointmentDetails& a) {
     return a.audioType ? a.audioType->toLower() : QString();
 }
 
-bool isOneOf(const QString& value, std::initializer_list<const char*> texts)
-{
+bool isOneOf(const QString& value, std::initializer_list<const char*> texts) {
     return std::any_of(texts.begin(), texts.end(), [&](const char* t) { return value == QLatin1String(t); });
 }
 
 } // namespace
 
-QString chooseStatus(const AppointmentDetails& a)
-{
+QString chooseStatus(const AppointmentDetails& a) {
     const QString type = lowerAudioType(a);
     const QString& s = a.status;
     if (type == QLatin1String("record")) {
@@ -153,8 +148,7 @@ QString chooseStatus(const AppointmentDetails& a)
     return QStringLiteral("empty");
 }
 
-std::pair<std::optional<QString>, bool> AppointmentDetails::showSnackText() const
-{
+std::pair<std::optional<QString>, bool> AppointmentDetails::showSnackText() const {
     using Result = std::pair<std::optional<QString>, bool>;
     const Result uploaded{QStringLiteral("Audio uploaded"), true};
     const Result generating{QStringLiteral("Generating Notes"), true};
@@ -194,15 +188,13 @@ std::pair<std::optional<QString>, bool> AppointmentDetails::showSnackText() cons
     return issues;
 }
 
-QString AppointmentDetails::aLength() const
-{
+QString AppointmentDetails::aLength() const {
     if (!audio_length || *audio_length == QLatin1String("00:00:00"))
         return QString();
     return QStringLiteral("| ") + formatDuration(*audio_length);
 }
 
-QString formatDuration(const QString& length)
-{
+QString formatDuration(const QString& length) {
     const QStringList parts = length.split(QLatin1Char(':'));
     if (parts.size() != 3)
         return QString();
@@ -226,8 +218,7 @@ QString formatDuration(const QString& length)
     return pad(total / 3600) + QLatin1Char(':') + pad((total / 60) % 60) + QStringLiteral(" hrs");
 }
 
-QList<GroupedContent> groupItemsByDate(const QList<AppointmentDetails>& appointments)
-{
+QList<GroupedContent> groupItemsByDate(const QList<AppointmentDetails>& appointments) {
     QList<GroupedContent> groups;
     QList<AppointmentDetails> unreadable;
     for (const AppointmentDetails& appointment : appointments) {
@@ -243,7 +234,8 @@ QList<GroupedContent> groupItemsByDate(const QList<AppointmentDetails>& appointm
         else
             group->appointments.append(appointment);
     }
-    std::sort(groups.begin(), groups.end(), [](const GroupedContent& a, const GroupedContent& b) { return a.day > b.day; });
+    std::sort(groups.begin(), groups.end(),
+              [](const GroupedContent& a, const GroupedContent& b) { return a.day > b.day; });
     if (!unreadable.isEmpty())
         groups.append({QDateTime(), unreadable});
     return groups;

@@ -20,7 +20,7 @@ struct AppointmentDetails {
     QString is_read = QStringLiteral("null");
     QString ehr_posted_status = QStringLiteral("null");
     std::optional<QString> booktime_status;
-    std::optional<QString> appDate; // "MM/dd/yyyy"
+    std::optional<QString> appDate;    // "MM/dd/yyyy"
     std::optional<QString> start_time; // "hh:mm a"
     std::optional<QString> patient_fname;
     std::optional<QString> patient_lname;

@@ -6,8 +6,7 @@
 
 namespace {
 
-std::optional<int> counter(const QJsonObject& json, const char* key)
-{
+std::optional<int> counter(const QJsonObject& json, const char* key) {
     if (!json.contains(QLatin1String(key)))
         return std::nullopt;
     const auto number = parseWholeNumber(jsonTextForm(json.value(QLatin1String(key))));
@@ -16,15 +15,13 @@ std::optional<int> counter(const QJsonObject& json, const char* key)
     return static_cast<int>(*number);
 }
 
-QString label(const char* word, qint64 count)
-{
+QString label(const char* word, qint64 count) {
     return QStringLiteral("%1 (%2)").arg(QLatin1String(word)).arg(count);
 }
 
 } // namespace
 
-CountList CountList::fromJson(const QJsonObject& json)
-{
+CountList CountList::fromJson(const QJsonObject& json) {
     const auto read = counter(json, "read_count");
     const auto unread = counter(json, "unread_count");
     const auto posted = counter(json, "ehr_posted_count");
@@ -35,8 +32,7 @@ CountList CountList::fromJson(const QJsonObject& json)
     return {*read, *unread, *posted, *inactive, *paused};
 }
 
-OrderedJsonObject CountList::toOrderedJson() const
-{
+OrderedJsonObject CountList::toOrderedJson() const {
     // "All" leaves out the deleted and the posted visits.
     const qint64 all = qint64(read_count) + unread_count + paused_status;
     OrderedJsonObject json;

@@ -5,14 +5,13 @@
 namespace {
 
 // The template's text behind each of the editor's sections, in the editor's order.
-const std::array<QString CustomTemplate::*, EditTemplateModel::kSectionCount>& editSources()
-{
+const std::array<QString CustomTemplate::*, EditTemplateModel::kSectionCount>& editSources() {
     using T = CustomTemplate;
     static const std::array<QString T::*, EditTemplateModel::kSectionCount> sources{{
-        &T::allergies_pmpt, &T::curmed,     &T::past_medhis,  &T::surg_hoshis,   &T::family_his,    &T::social_his,
-        &T::subjective,     &T::ros_pmpt,   &T::vitals_pmpt,  &T::phy_exm,       &T::proc_pmpt,     &T::test_pmpt,
-        &T::objective,      &T::assmt_pmpt, &T::med_rx,       &T::medd_refill,   &T::orders_pmpt,   &T::followup_pmpt,
-        &T::mediusePmpt,    &T::lifetympmpt, &T::plan_pmpt,   &T::patientIns,    &T::icd10_code,    &T::cpt_code,
+        &T::allergies_pmpt, &T::curmed,        &T::past_medhis,   &T::surg_hoshis, &T::family_his,  &T::social_his,
+        &T::subjective,     &T::ros_pmpt,      &T::vitals_pmpt,   &T::phy_exm,     &T::proc_pmpt,   &T::test_pmpt,
+        &T::objective,      &T::assmt_pmpt,    &T::med_rx,        &T::medd_refill, &T::orders_pmpt, &T::followup_pmpt,
+        &T::mediusePmpt,    &T::lifetympmpt,   &T::plan_pmpt,     &T::patientIns,  &T::icd10_code,  &T::cpt_code,
         &T::eval_mgmtcode,  &T::medical_codes, &T::visit_summary,
     }};
     return sources;
@@ -20,8 +19,7 @@ const std::array<QString CustomTemplate::*, EditTemplateModel::kSectionCount>& e
 
 } // namespace
 
-std::optional<CustomTemplate> CustomTemplate::fromJson(const QJsonObject& json, QString* error)
-{
+std::optional<CustomTemplate> CustomTemplate::fromJson(const QJsonObject& json, QString* error) {
     JsonReader r(json);
     CustomTemplate t;
     t.id = r.integerOrNull("id");
@@ -80,8 +78,7 @@ std::optional<CustomTemplate> CustomTemplate::fromJson(const QJsonObject& json, 
     return readResult(r, std::move(t), error);
 }
 
-QList<TemplateDetail> CustomTemplate::toDetails() const
-{
+QList<TemplateDetail> CustomTemplate::toDetails() const {
     // The viewer's own order; assessment and medical codes are not shown.
     return {
         {QStringLiteral("Practice"), practice_name},
@@ -115,8 +112,7 @@ QList<TemplateDetail> CustomTemplate::toDetails() const
     };
 }
 
-EditTemplateModel CustomTemplate::toEditModel() const
-{
+EditTemplateModel CustomTemplate::toEditModel() const {
     EditTemplateModel model;
     model.txtTempName = template_name;
     if (id)

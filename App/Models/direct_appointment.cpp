@@ -2,8 +2,7 @@
 
 #include "Models/json_read.h"
 
-OrderedJsonObject DirectAppointment::toOrderedJson() const
-{
+OrderedJsonObject DirectAppointment::toOrderedJson() const {
     OrderedJsonObject json;
     json.insert(QStringLiteral("PatientId"), QString());
     json.insert(QStringLiteral("PatientName"), PatientName);
@@ -21,8 +20,7 @@ OrderedJsonObject DirectAppointment::toOrderedJson() const
     return json;
 }
 
-QString genderText(int choice)
-{
+QString genderText(int choice) {
     switch (choice) {
     case 0:
         return QStringLiteral("Male");

@@ -2,8 +2,7 @@
 
 #include "Models/json_read.h"
 
-const std::array<EditTemplateModel::Section, EditTemplateModel::kSectionCount>& EditTemplateModel::sections()
-{
+const std::array<EditTemplateModel::Section, EditTemplateModel::kSectionCount>& EditTemplateModel::sections() {
     using M = EditTemplateModel;
     static const std::array<Section, kSectionCount> table{{
         {"hasAllergies", "allergies", &M::hasAllergies, &M::allergies},
@@ -37,8 +36,7 @@ const std::array<EditTemplateModel::Section, EditTemplateModel::kSectionCount>& 
     return table;
 }
 
-std::optional<EditTemplateModel> EditTemplateModel::fromJson(const QJsonObject& json, QString* error)
-{
+std::optional<EditTemplateModel> EditTemplateModel::fromJson(const QJsonObject& json, QString* error) {
     JsonReader r(json);
     EditTemplateModel m;
     m.txtTempName = r.textOr("txtTempName", QString());
@@ -50,8 +48,7 @@ std::optional<EditTemplateModel> EditTemplateModel::fromJson(const QJsonObject& 
     return readResult(r, std::move(m), error);
 }
 
-OrderedJsonObject EditTemplateModel::toOrderedJson() const
-{
+OrderedJsonObject EditTemplateModel::toOrderedJson() const {
     OrderedJsonObject json;
     json.insert(QStringLiteral("txtTempName"), txtTempName);
     json.insert(QStringLiteral("id"), textOrNullValue(id));

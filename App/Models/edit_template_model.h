@@ -72,8 +72,8 @@ struct EditTemplateModel {
     struct Section {
         const char* switchKey;
         const char* textKey;
-        bool EditTemplateModel::* enabled;
-        QString EditTemplateModel::* text;
+        bool EditTemplateModel::*enabled;
+        QString EditTemplateModel::*text;
     };
     static constexpr int kSectionCount = 27;
     static const std::array<Section, kSectionCount>& sections();

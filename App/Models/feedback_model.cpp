@@ -2,8 +2,7 @@
 
 #include "Models/json_read.h"
 
-std::optional<FeedbackModel> FeedbackModel::fromJson(const QJsonObject& json, QString* error)
-{
+std::optional<FeedbackModel> FeedbackModel::fromJson(const QJsonObject& json, QString* error) {
     JsonReader r(json);
     FeedbackModel f;
     f.id = r.textForm("id");
@@ -12,8 +11,7 @@ std::optional<FeedbackModel> FeedbackModel::fromJson(const QJsonObject& json, QS
     return readResult(r, std::move(f), error);
 }
 
-OrderedJsonObject FeedbackModel::toOrderedJson() const
-{
+OrderedJsonObject FeedbackModel::toOrderedJson() const {
     OrderedJsonObject json;
     json.insert(QStringLiteral("id"), id);
     json.insert(QStringLiteral("txt_content"), txt_content);

@@ -2,8 +2,7 @@
 
 #include "Models/json_read.h"
 
-std::optional<IssueCategoryModel> IssueCategoryModel::fromJson(const QJsonObject& json, QString* error)
-{
+std::optional<IssueCategoryModel> IssueCategoryModel::fromJson(const QJsonObject& json, QString* error) {
     JsonReader r(json);
     IssueCategoryModel c;
     c.category = r.requiredText("category");
@@ -23,8 +22,7 @@ std::optional<IssueCategoryModel> IssueCategoryModel::fromJson(const QJsonObject
     return readResult(r, std::move(c), error);
 }
 
-OrderedJsonObject IssueCategoryModel::toOrderedJson() const
-{
+OrderedJsonObject IssueCategoryModel::toOrderedJson() const {
     OrderedJsonObject json;
     json.insert(QStringLiteral("category"), category);
     json.insert(QStringLiteral("issues"), QJsonArray::fromStringList(issues));

@@ -6,15 +6,13 @@
 
 #include <cmath>
 
-QLocale usLocale()
-{
+QLocale usLocale() {
     return QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
 namespace {
 
-QString kindName(const QJsonValue& value)
-{
+QString kindName(const QJsonValue& value) {
     switch (value.type()) {
     case QJsonValue::Null:
         return QStringLiteral("null");
@@ -34,13 +32,11 @@ QString kindName(const QJsonValue& value)
     return QStringLiteral("missing");
 }
 
-bool isMissingOrNull(const QJsonValue& value)
-{
+bool isMissingOrNull(const QJsonValue& value) {
     return value.isNull() || value.isUndefined();
 }
 
-std::optional<qint64> wholeNumberOf(const QJsonValue& value)
-{
+std::optional<qint64> wholeNumberOf(const QJsonValue& value) {
     if (!value.isDouble())
         return std::nullopt;
     const double number = value.toDouble();
@@ -50,15 +46,13 @@ std::optional<qint64> wholeNumberOf(const QJsonValue& value)
     return value.toInteger(static_cast<qint64>(number));
 }
 
-QString twoDigits(int n)
-{
+QString twoDigits(int n) {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
 
-QString jsonTextForm(const QJsonValue& value)
-{
+QString jsonTextForm(const QJsonValue& value) {
     switch (value.type()) {
     case QJsonValue::String:
         return value.toString();
@@ -79,8 +73,7 @@ QString jsonTextForm(const QJsonValue& value)
     return QStringLiteral("null");
 }
 
-std::optional<qint64> parseWholeNumber(const QString& text)
-{
+std::optional<qint64> parseWholeNumber(const QString& text) {
     bool ok = false;
     const qint64 number = text.trimmed().toLongLong(&ok, 10);
     if (!ok)
@@ -88,12 +81,10 @@ std::optional<qint64> parseWholeNumber(const QString& text)
     return number;
 }
 
-std::optional<QDateTime> parseIsoDateTime(const QString& text)
-{
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d))"
-                       R"((?:[ T](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)"
-                       R"(( ?[zZ]| ?([-+])(\d\d)(?::?(\d\d))?)?)?$)"));
+std::optional<QDateTime> parseIsoDateTime(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral(R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d))"
+                                                           R"((?:[ T](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)"
+                                                           R"(( ?[zZ]| ?([-+])(\d\d)(?::?(\d\d))?)?)?$)"));
     const auto match = pattern.match(text);
     if (!match.hasMatch())
         return std::nullopt;
@@ -128,23 +119,24 @@ std::optional<QDateTime> parseIsoDateTime(const QString& text)
     return utc;
 }
 
-QString isoDateTimeText(const QDateTime& dateTime)
-{
+QString isoDateTimeText(const QDateTime& dateTime) {
     QString text = dayText(dateTime.date()) + QLatin1Char('T') + usLocale().toString(dateTime.time(), "HH:mm:ss.zzz");
     if (dateTime.timeSpec() == Qt::UTC)
         text += QLatin1Char('Z');
     return text;
 }
 
-QString dayText(const QDate& date)
-{
+QJsonValue isoDateTimeValue(const QDateTime& dateTime) {
+    return dateTime.isValid() ? QJsonValue(isoDateTimeText(dateTime)) : QJsonValue(QJsonValue::Null);
+}
+
+QString dayText(const QDate& date) {
     return QStringLiteral("%1-%2-%3")
         .arg(date.year(), 4, 10, QLatin1Char('0'))
         .arg(twoDigits(date.month()), twoDigits(date.day()));
 }
 
-std::optional<QDate> parseMonthDayYear(const QString& text)
-{
+std::optional<QDate> parseMonthDayYear(const QString& text) {
     static const QRegularExpression pattern(QStringLiteral(R"(^\s*(\d{1,2})/(\d{1,2})/(\d{1,4})\s*$)"));
     const auto match = pattern.match(text);
     if (!match.hasMatch())
@@ -155,8 +147,7 @@ std::optional<QDate> parseMonthDayYear(const QString& text)
     return date;
 }
 
-std::optional<QDateTime> parseMonthDayYearTime(const QString& text, bool twoDigitYear)
-{
+std::optional<QDateTime> parseMonthDayYearTime(const QString& text, bool twoDigitYear) {
     static const QRegularExpression pattern(
         QStringLiteral(R"(^\s*(\d{1,2})/(\d{1,2})/(\d{4}|\d{2})\s+(\d{1,2}):(\d{2})\s*([AaPp][Mm])\s*$)"));
     const auto match = pattern.match(text);
@@ -188,36 +179,30 @@ std::optional<QDateTime> parseMonthDayYearTime(const QString& text, bool twoDigi
     return local;
 }
 
-void JsonReader::fail(const QString& why)
-{
+void JsonReader::fail(const QString& why) {
     if (m_error.isEmpty())
         m_error = why;
 }
 
-void JsonReader::failKind(const char* key, const char* expected)
-{
+void JsonReader::failKind(const char* key, const char* expected) {
     fail(QStringLiteral("\"%1\" is %2, expected %3")
              .arg(QLatin1String(key), kindName(value(key)), QLatin1String(expected)));
 }
 
-bool JsonReader::contains(const char* key) const
-{
+bool JsonReader::contains(const char* key) const {
     return m_object.contains(QLatin1String(key));
 }
 
-QJsonValue JsonReader::value(const char* key) const
-{
+QJsonValue JsonReader::value(const char* key) const {
     return m_object.value(QLatin1String(key));
 }
 
-QString JsonReader::textForm(const char* key, const QString& absent) const
-{
+QString JsonReader::textForm(const char* key, const QString& absent) const {
     const QJsonValue v = value(key);
     return isMissingOrNull(v) ? absent : jsonTextForm(v);
 }
 
-std::optional<QString> JsonReader::textOrNull(const char* key)
-{
+std::optional<QString> JsonReader::textOrNull(const char* key) {
     const QJsonValue v = value(key);
     if (v.isString())
         return v.toString();
@@ -226,8 +211,7 @@ std::optional<QString> JsonReader::textOrNull(const char* key)
     return std::nullopt;
 }
 
-QString JsonReader::textOr(const char* key, const QString& absent)
-{
+QString JsonReader::textOr(const char* key, const QString& absent) {
     const QJsonValue v = value(key);
     if (v.isString())
         return v.toString();
@@ -236,8 +220,7 @@ QString JsonReader::textOr(const char* key, const QString& absent)
     return absent;
 }
 
-QString JsonReader::requiredText(const char* key)
-{
+QString JsonReader::requiredText(const char* key) {
     const QJsonValue v = value(key);
     if (v.isString())
         return v.toString();
@@ -245,8 +228,7 @@ QString JsonReader::requiredText(const char* key)
     return {};
 }
 
-bool JsonReader::flag(const char* key, bool absent)
-{
+bool JsonReader::flag(const char* key, bool absent) {
     const QJsonValue v = value(key);
     if (v.isBool())
         return v.toBool();
@@ -255,8 +237,7 @@ bool JsonReader::flag(const char* key, bool absent)
     return absent;
 }
 
-bool JsonReader::requiredFlag(const char* key)
-{
+bool JsonReader::requiredFlag(const char* key) {
     const QJsonValue v = value(key);
     if (v.isBool())
         return v.toBool();
@@ -264,16 +245,14 @@ bool JsonReader::requiredFlag(const char* key)
     return false;
 }
 
-qint64 JsonReader::requiredInteger(const char* key)
-{
+qint64 JsonReader::requiredInteger(const char* key) {
     if (const auto number = wholeNumberOf(value(key)))
         return *number;
     failKind(key, "a whole number");
     return 0;
 }
 
-std::optional<qint64> JsonReader::integerOrNull(const char* key)
-{
+std::optional<qint64> JsonReader::integerOrNull(const char* key) {
     const QJsonValue v = value(key);
     if (isMissingOrNull(v))
         return std::nullopt;
@@ -283,8 +262,7 @@ std::optional<qint64> JsonReader::integerOrNull(const char* key)
     return std::nullopt;
 }
 
-std::optional<QDateTime> JsonReader::dateTimeOrNull(const char* key)
-{
+std::optional<QDateTime> JsonReader::dateTimeOrNull(const char* key) {
     const QJsonValue v = value(key);
     if (isMissingOrNull(v))
         return std::nullopt;
@@ -298,8 +276,7 @@ std::optional<QDateTime> JsonReader::dateTimeOrNull(const char* key)
     return parsed;
 }
 
-QDateTime JsonReader::requiredDateTime(const char* key)
-{
+QDateTime JsonReader::requiredDateTime(const char* key) {
     if (!value(key).isString()) {
         failKind(key, "a date text");
         return {};
@@ -307,8 +284,7 @@ QDateTime JsonReader::requiredDateTime(const char* key)
     return dateTimeOrNull(key).value_or(QDateTime());
 }
 
-QJsonArray JsonReader::requiredArray(const char* key)
-{
+QJsonArray JsonReader::requiredArray(const char* key) {
     const QJsonValue v = value(key);
     if (v.isArray())
         return v.toArray();
@@ -316,8 +292,7 @@ QJsonArray JsonReader::requiredArray(const char* key)
     return {};
 }
 
-QJsonObject JsonReader::requiredObject(const char* key)
-{
+QJsonObject JsonReader::requiredObject(const char* key) {
     const QJsonValue v = value(key);
     if (v.isObject())
         return v.toObject();

@@ -9,9 +9,11 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 // Every record reads the server's JSON through these helpers, so that the same value gives the same text in every
-// record (a number sent where text is read becomes "12", never "12.0") and a value of the wrong kind fails the same way.
+// record (a number sent where text is read becomes "12", never "12.0") and a value of the wrong kind fails the same
+// way.
 
 // The locale every fixed date pattern is read and written with: the server's texts are US English whatever the
 // machine is set to.
@@ -30,6 +32,8 @@ std::optional<QDateTime> parseIsoDateTime(const QString& text);
 
 // ISO 8601 text with milliseconds: local time without zone, UTC with "Z".
 QString isoDateTimeText(const QDateTime& dateTime);
+// The same as a JSON value; null for an invalid date-time.
+QJsonValue isoDateTimeValue(const QDateTime& dateTime);
 
 // "yyyy-MM-dd" of a calendar day.
 QString dayText(const QDate& date);
@@ -46,7 +50,8 @@ std::optional<QDateTime> parseMonthDayYearTime(const QString& text, bool twoDigi
 // and check ok() once.
 class JsonReader {
 public:
-    explicit JsonReader(const QJsonObject& object) : m_object(object) {}
+    explicit JsonReader(const QJsonObject& object)
+        : m_object(object) {}
 
     bool ok() const { return m_error.isEmpty(); }
     const QString& error() const { return m_error; }
@@ -82,8 +87,7 @@ private:
 };
 
 // The reader's outcome for a record's fromJson: the record when every read passed.
-template <typename T> std::optional<T> readResult(const JsonReader& reader, T&& record, QString* error)
-{
+template <typename T> std::optional<T> readResult(const JsonReader& reader, T&& record, QString* error) {
     if (!reader.ok()) {
         if (error)
             *error = reader.error();
@@ -93,7 +97,6 @@ template <typename T> std::optional<T> readResult(const JsonReader& reader, T&& 
 }
 
 // JSON value for an optional text: the text or null.
-inline QJsonValue textOrNullValue(const std::optional<QString>& text)
-{
+inline QJsonValue textOrNullValue(const std::optional<QString>& text) {
     return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
 }

@@ -2,8 +2,7 @@
 
 #include "Models/json_read.h"
 
-std::optional<PatientData> PatientData::fromJson(const QJsonObject& json, QString* error)
-{
+std::optional<PatientData> PatientData::fromJson(const QJsonObject& json, QString* error) {
     JsonReader r(json);
     PatientData d;
     d.resStatus = r.requiredText("resStatus");
@@ -15,8 +14,7 @@ std::optional<PatientData> PatientData::fromJson(const QJsonObject& json, QStrin
     return readResult(r, std::move(d), error);
 }
 
-OrderedJsonObject PatientData::toOrderedJson() const
-{
+OrderedJsonObject PatientData::toOrderedJson() const {
     OrderedJsonObject json;
     json.insert(QStringLiteral("resStatus"), resStatus);
     json.insert(QStringLiteral("resMessgae"), resMessgae);
@@ -27,8 +25,7 @@ OrderedJsonObject PatientData::toOrderedJson() const
     return json;
 }
 
-std::optional<NewPatient> NewPatient::fromJson(const QJsonObject& json, QString* error)
-{
+std::optional<NewPatient> NewPatient::fromJson(const QJsonObject& json, QString* error) {
     JsonReader r(json);
     NewPatient p;
     p.AppointmentId = r.requiredText("AppointmentId");
@@ -47,8 +44,7 @@ std::optional<NewPatient> NewPatient::fromJson(const QJsonObject& json, QString*
     return readResult(r, std::move(p), error);
 }
 
-OrderedJsonObject NewPatient::toOrderedJson() const
-{
+OrderedJsonObject NewPatient::toOrderedJson() const {
     OrderedJsonObject json;
     json.insert(QStringLiteral("AppointmentId"), AppointmentId);
     json.insert(QStringLiteral("PatientId"), PatientId);

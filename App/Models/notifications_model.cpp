@@ -2,8 +2,7 @@
 
 #include "Models/json_read.h"
 
-std::optional<NotificationsModel> NotificationsModel::fromJson(const QJsonObject& json, QString* error)
-{
+std::optional<NotificationsModel> NotificationsModel::fromJson(const QJsonObject& json, QString* error) {
     JsonReader r(json);
     NotificationsModel n;
     n.is_from = r.requiredText("is_from");
@@ -16,8 +15,7 @@ std::optional<NotificationsModel> NotificationsModel::fromJson(const QJsonObject
     return readResult(r, std::move(n), error);
 }
 
-OrderedJsonObject NotificationsModel::toOrderedJson() const
-{
+OrderedJsonObject NotificationsModel::toOrderedJson() const {
     OrderedJsonObject json;
     json.insert(QStringLiteral("is_from"), is_from);
     json.insert(QStringLiteral("sendername"), sendername);

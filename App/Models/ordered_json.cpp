@@ -5,8 +5,7 @@
 
 namespace {
 
-QByteArray valueText(const QJsonValue& value)
-{
+QByteArray valueText(const QJsonValue& value) {
     if (value.isObject())
         return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
     if (value.isArray())
@@ -18,8 +17,7 @@ QByteArray valueText(const QJsonValue& value)
 
 } // namespace
 
-OrderedJsonObject& OrderedJsonObject::insert(const QString& key, const QJsonValue& value)
-{
+OrderedJsonObject& OrderedJsonObject::insert(const QString& key, const QJsonValue& value) {
     const QJsonValue stored = value.isUndefined() ? QJsonValue(QJsonValue::Null) : value;
     for (Entry& entry : m_entries) {
         if (entry.key == key) {
@@ -32,8 +30,7 @@ OrderedJsonObject& OrderedJsonObject::insert(const QString& key, const QJsonValu
     return *this;
 }
 
-OrderedJsonObject& OrderedJsonObject::insert(const QString& key, const OrderedJsonObject& nested)
-{
+OrderedJsonObject& OrderedJsonObject::insert(const QString& key, const OrderedJsonObject& nested) {
     insert(key, QJsonValue(nested.toObject()));
     for (Entry& entry : m_entries) {
         if (entry.key == key)
@@ -42,8 +39,7 @@ OrderedJsonObject& OrderedJsonObject::insert(const QString& key, const OrderedJs
     return *this;
 }
 
-QStringList OrderedJsonObject::keys() const
-{
+QStringList OrderedJsonObject::keys() const {
     QStringList result;
     result.reserve(m_entries.size());
     for (const Entry& entry : m_entries)
@@ -51,8 +47,7 @@ QStringList OrderedJsonObject::keys() const
     return result;
 }
 
-QJsonValue OrderedJsonObject::value(const QString& key) const
-{
+QJsonValue OrderedJsonObject::value(const QString& key) const {
     for (const Entry& entry : m_entries) {
         if (entry.key == key)
             return entry.value;
@@ -60,16 +55,14 @@ QJsonValue OrderedJsonObject::value(const QString& key) const
     return QJsonValue(QJsonValue::Undefined);
 }
 
-QJsonObject OrderedJsonObject::toObject() const
-{
+QJsonObject OrderedJsonObject::toObject() const {
     QJsonObject object;
     for (const Entry& entry : m_entries)
         object.insert(entry.key, entry.value);
     return object;
 }
 
-QByteArray OrderedJsonObject::toJsonText() const
-{
+QByteArray OrderedJsonObject::toJsonText() const {
     QByteArray text("{");
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         if (i > 0)
@@ -82,8 +75,7 @@ QByteArray OrderedJsonObject::toJsonText() const
     return text;
 }
 
-QByteArray orderedJsonArrayText(const QList<OrderedJsonObject>& objects)
-{
+QByteArray orderedJsonArrayText(const QList<OrderedJsonObject>& objects) {
     QByteArray text("[");
     for (qsizetype i = 0; i < objects.size(); ++i) {
         if (i > 0)

@@ -2,8 +2,7 @@
 
 #include "Models/json_read.h"
 
-std::optional<ScribeDetail> ScribeDetail::fromJson(const QJsonObject& json, QString* error)
-{
+std::optional<ScribeDetail> ScribeDetail::fromJson(const QJsonObject& json, QString* error) {
     JsonReader r(json);
     ScribeDetail d;
     d.id = r.requiredInteger("id");
@@ -25,15 +24,14 @@ std::optional<ScribeDetail> ScribeDetail::fromJson(const QJsonObject& json, QStr
     return readResult(r, std::move(d), error);
 }
 
-OrderedJsonObject ScribeDetail::toOrderedJson() const
-{
+OrderedJsonObject ScribeDetail::toOrderedJson() const {
     OrderedJsonObject json;
     json.insert(QStringLiteral("id"), id);
     json.insert(QStringLiteral("email"), email);
     json.insert(QStringLiteral("practice_name"), practice_name);
     json.insert(QStringLiteral("detected_timezone"), detected_timezone);
     json.insert(QStringLiteral("scribe_id"), scribe_id);
-    json.insert(QStringLiteral("created_at"), isoDateTimeText(created_at));
+    json.insert(QStringLiteral("created_at"), isoDateTimeValue(created_at));
     json.insert(QStringLiteral("assignedDtTime"), assignedDtTime);
     json.insert(QStringLiteral("name"), name);
     json.insert(QStringLiteral("year_of_exp"), year_of_exp);

@@ -2,8 +2,7 @@
 
 #include "Models/json_read.h"
 
-std::optional<SearchPatientModel> SearchPatientModel::fromJson(const QJsonObject& json, QString* error)
-{
+std::optional<SearchPatientModel> SearchPatientModel::fromJson(const QJsonObject& json, QString* error) {
     JsonReader r(json);
     SearchPatientModel p;
     p.patient_id = r.textForm("patient_id");
@@ -16,8 +15,7 @@ std::optional<SearchPatientModel> SearchPatientModel::fromJson(const QJsonObject
     return readResult(r, std::move(p), error);
 }
 
-OrderedJsonObject SearchPatientModel::toOrderedJson() const
-{
+OrderedJsonObject SearchPatientModel::toOrderedJson() const {
     OrderedJsonObject json;
     json.insert(QStringLiteral("patient_id"), patient_id);
     json.insert(QStringLiteral("mrn"), textOrNullValue(mrn));

@@ -8,15 +8,14 @@ namespace {
 
 // Plain text of an HTML fragment: tags dropped, the usual entities decoded, blanks trimmed. Tags go first, so an
 // encoded tag stays visible as text.
-QString removeTags(QString text)
-{
+QString removeTags(QString text) {
     static const QRegularExpression tag(QStringLiteral("<[^>]*?>"));
     text.remove(tag);
 
     static const std::pair<const char*, const char*> named[] = {
-        {"&amp;", "&"},  {"&lt;", "<"},    {"&gt;", ">"},         {"&quot;", "\""},     {"&apos;", "'"},
-        {"&nbsp;", " "}, {"&#39;", "'"},  {"&copy;", "\u00A9"}, {"&reg;", "\u00AE"}, {"&deg;", "\u00B0"},
-        {"&euro;", "\u20AC"},
+        {"&amp;", "&"},      {"&lt;", "<"},       {"&gt;", ">"},        {"&quot;", "\""},
+        {"&apos;", "'"},     {"&nbsp;", " "},     {"&#39;", "'"},       {"&copy;", "\u00A9"},
+        {"&reg;", "\u00AE"}, {"&deg;", "\u00B0"}, {"&euro;", "\u20AC"},
     };
     for (const auto& [entity, character] : named)
         text.replace(QLatin1String(entity), QString::fromUtf8(character));
@@ -46,18 +45,16 @@ QString removeTags(QString text)
 
 } // namespace
 
-const QStringList& Soap::sectionTitles()
-{
+const QStringList& Soap::sectionTitles() {
     static const QStringList titles{
-        QStringLiteral("Visit Summary"), QStringLiteral("Subjective"),     QStringLiteral("ROS"),
-        QStringLiteral("Objective"),     QStringLiteral("Assessment"),     QStringLiteral("Plan"),
+        QStringLiteral("Visit Summary"),  QStringLiteral("Subjective"),          QStringLiteral("ROS"),
+        QStringLiteral("Objective"),      QStringLiteral("Assessment"),          QStringLiteral("Plan"),
         QStringLiteral("Medical Coding"), QStringLiteral("Patient Instruction"),
     };
     return titles;
 }
 
-std::optional<Soap> Soap::fromJson(const QJsonObject& json, QString* error)
-{
+std::optional<Soap> Soap::fromJson(const QJsonObject& json, QString* error) {
     JsonReader r(json);
     Soap s;
     s.id = r.textForm("id");
@@ -85,9 +82,8 @@ std::optional<Soap> Soap::fromJson(const QJsonObject& json, QString* error)
     return readResult(r, std::move(s), error);
 }
 
-std::optional<QString> Soap::section(const QString& title) const
-{
-    static const std::optional<QString> Soap::* const fields[] = {
+std::optional<QString> Soap::section(const QString& title) const {
+    static const std::optional<QString> Soap::*const fields[] = {
         &Soap::visitsummary_note, &Soap::subjective_note, &Soap::ros_note,     &Soap::objective_note,
         &Soap::assessment_note,   &Soap::plan_note,       &Soap::medcode_note, &Soap::patient_instruction,
     };
@@ -97,8 +93,7 @@ std::optional<QString> Soap::section(const QString& title) const
     return this->*fields[index];
 }
 
-QStringList Soap::getTitleList(const QString& audioType) const
-{
+QStringList Soap::getTitleList(const QString& audioType) const {
     QStringList titles;
     for (const QString& title : sectionTitles()) {
         if (title == QLatin1String("Patient Instruction") && audioType == QLatin1String("dictate"))
@@ -110,8 +105,7 @@ QStringList Soap::getTitleList(const QString& audioType) const
     return titles;
 }
 
-QString Soap::toCopySelectedSoap(const QStringList& selected) const
-{
+QString Soap::toCopySelectedSoap(const QStringList& selected) const {
     QString text;
     for (const QString& title : sectionTitles()) {
         if (selected.contains(title))
@@ -120,8 +114,7 @@ QString Soap::toCopySelectedSoap(const QStringList& selected) const
     return text;
 }
 
-QList<SoapSection> Soap::getAsList(const QStringList& selected) const
-{
+QList<SoapSection> Soap::getAsList(const QStringList& selected) const {
     QList<SoapSection> sections;
     for (const QString& title : sectionTitles()) {
         if (selected.contains(title))

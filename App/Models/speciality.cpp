@@ -2,8 +2,7 @@
 
 #include "Models/json_read.h"
 
-std::optional<Speciality> Speciality::fromJson(const QJsonObject& json, QString* error)
-{
+std::optional<Speciality> Speciality::fromJson(const QJsonObject& json, QString* error) {
     JsonReader r(json);
     Speciality s;
     s.speciality_name = r.textOrNull("speciality_name");
@@ -19,8 +18,7 @@ std::optional<Speciality> Speciality::fromJson(const QJsonObject& json, QString*
     return readResult(r, std::move(s), error);
 }
 
-OrderedJsonObject Speciality::toOrderedJson() const
-{
+OrderedJsonObject Speciality::toOrderedJson() const {
     OrderedJsonObject json;
     json.insert(QStringLiteral("speciality_name"), textOrNullValue(speciality_name));
     json.insert(QStringLiteral("speciality_id"),

@@ -7,8 +7,7 @@
 namespace {
 
 // The history sends either key; the plain one wins unless it is null.
-QString textWithFallback(JsonReader& r, const char* key, const char* fallbackKey)
-{
+QString textWithFallback(JsonReader& r, const char* key, const char* fallbackKey) {
     const QJsonValue v = r.value(key);
     if (v.isNull() || v.isUndefined())
         return r.requiredText(fallbackKey);
@@ -17,8 +16,7 @@ QString textWithFallback(JsonReader& r, const char* key, const char* fallbackKey
 
 } // namespace
 
-std::optional<SupportModel> SupportModel::fromJson(const QJsonObject& json, QString* error)
-{
+std::optional<SupportModel> SupportModel::fromJson(const QJsonObject& json, QString* error) {
     JsonReader r(json);
     SupportModel m;
     m.sender = textWithFallback(r, "sender", "sender_id");
@@ -30,8 +28,7 @@ std::optional<SupportModel> SupportModel::fromJson(const QJsonObject& json, QStr
     return readResult(r, std::move(m), error);
 }
 
-std::optional<SupportModel> SupportModel::fromStreamJson(const QJsonObject& json, QString* error)
-{
+std::optional<SupportModel> SupportModel::fromStreamJson(const QJsonObject& json, QString* error) {
     JsonReader r(json);
     SupportModel m;
     m.sender = r.requiredText("sender_id");
@@ -43,20 +40,18 @@ std::optional<SupportModel> SupportModel::fromStreamJson(const QJsonObject& json
     return readResult(r, std::move(m), error);
 }
 
-OrderedJsonObject SupportModel::toOrderedJson() const
-{
+OrderedJsonObject SupportModel::toOrderedJson() const {
     OrderedJsonObject json;
     json.insert(QStringLiteral("sender"), sender);
     json.insert(QStringLiteral("receiver"), receiver);
     json.insert(QStringLiteral("message"), message);
     json.insert(QStringLiteral("is_read"), is_read);
     json.insert(QStringLiteral("conversation_id"), conversation_id);
-    json.insert(QStringLiteral("date"), isoDateTimeText(date.toLocalTime()));
+    json.insert(QStringLiteral("date"), isoDateTimeValue(date.toLocalTime()));
     return json;
 }
 
-MessagesByDate groupMessagesByDate(QList<SupportModel>& messages)
-{
+MessagesByDate groupMessagesByDate(QList<SupportModel>& messages) {
     std::stable_sort(messages.begin(), messages.end(),
                      [](const SupportModel& a, const SupportModel& b) { return a.date < b.date; });
     MessagesByDate groups;

@@ -2,8 +2,7 @@
 
 #include "Models/json_read.h"
 
-TemplateModel TemplateModel::fromJson(const QJsonObject& json)
-{
+TemplateModel TemplateModel::fromJson(const QJsonObject& json) {
     const JsonReader r(json);
     TemplateModel t;
     t.id = r.textForm("id");

@@ -5,8 +5,7 @@
 namespace {
 
 // Only the numbers 1 and 2 are open states; the same digits sent as text are not.
-QString statusLabel(const QJsonValue& status)
-{
+QString statusLabel(const QJsonValue& status) {
     if (status.isDouble() && status.toDouble() == 1)
         return QStringLiteral("Pending");
     if (status.isDouble() && status.toDouble() == 2)
@@ -16,8 +15,7 @@ QString statusLabel(const QJsonValue& status)
 
 } // namespace
 
-std::optional<Ticket> Ticket::fromJson(const QJsonObject& json, QString* error)
-{
+std::optional<Ticket> Ticket::fromJson(const QJsonObject& json, QString* error) {
     JsonReader r(json);
     Ticket t;
     t.ticket_id = r.textForm("ticket_id");
@@ -42,8 +40,7 @@ std::optional<Ticket> Ticket::fromJson(const QJsonObject& json, QString* error)
     return readResult(r, std::move(t), error);
 }
 
-OrderedJsonObject Ticket::toOrderedJson() const
-{
+OrderedJsonObject Ticket::toOrderedJson() const {
     OrderedJsonObject json;
     json.insert(QStringLiteral("ticket_id"), ticket_id);
     json.insert(QStringLiteral("user_name"), user_name);
@@ -57,14 +54,13 @@ OrderedJsonObject Ticket::toOrderedJson() const
     json.insert(QStringLiteral("attachment_path"), textOrNullValue(attachment_path));
     json.insert(QStringLiteral("ticket_status"), ticket_status);
     json.insert(QStringLiteral("ticket_statusname"), ticket_statusname);
-    json.insert(QStringLiteral("posteddate"), isoDateTimeText(posteddate));
+    json.insert(QStringLiteral("posteddate"), isoDateTimeValue(posteddate));
     json.insert(QStringLiteral("postedtime"), postedtime);
     json.insert(QStringLiteral("isReply"), isReply);
     return json;
 }
 
-std::optional<TicketMessage> TicketMessage::fromJson(const QJsonObject& json, QString* error)
-{
+std::optional<TicketMessage> TicketMessage::fromJson(const QJsonObject& json, QString* error) {
     JsonReader r(json);
     TicketMessage m;
     r.requiredText("ticketid");

@@ -2,8 +2,7 @@
 
 #include "Models/json_read.h"
 
-std::optional<UploadAudioModel> UploadAudioModel::fromJson(const QJsonObject& json, QString* error)
-{
+std::optional<UploadAudioModel> UploadAudioModel::fromJson(const QJsonObject& json, QString* error) {
     JsonReader r(json);
     UploadAudioModel m;
     m.is_upload = r.flag("is_upload");
@@ -35,8 +34,7 @@ std::optional<UploadAudioModel> UploadAudioModel::fromJson(const QJsonObject& js
     return readResult(r, std::move(m), error);
 }
 
-OrderedJsonObject UploadAudioModel::toOrderedJson() const
-{
+OrderedJsonObject UploadAudioModel::toOrderedJson() const {
     OrderedJsonObject json;
     json.insert(QStringLiteral("is_upload"), is_upload);
     json.insert(QStringLiteral("patientName"), patientName);

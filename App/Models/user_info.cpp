@@ -2,8 +2,7 @@
 
 #include "Models/json_read.h"
 
-std::optional<UserInfo> UserInfo::fromJson(const QJsonObject& json, QString* error)
-{
+std::optional<UserInfo> UserInfo::fromJson(const QJsonObject& json, QString* error) {
     JsonReader r(json);
     UserInfo u;
     u.store_id = r.flag("store_id");
@@ -35,8 +34,7 @@ std::optional<UserInfo> UserInfo::fromJson(const QJsonObject& json, QString* err
     return readResult(r, std::move(u), error);
 }
 
-OrderedJsonObject UserInfo::toOrderedJson() const
-{
+OrderedJsonObject UserInfo::toOrderedJson() const {
     OrderedJsonObject json;
     json.insert(QStringLiteral("store_id"), store_id);
     json.insert(QStringLiteral("is_google"), is_google);
@@ -65,8 +63,7 @@ OrderedJsonObject UserInfo::toOrderedJson() const
     return json;
 }
 
-OrderedJsonObject SaveUserInfo::toOrderedJson() const
-{
+OrderedJsonObject SaveUserInfo::toOrderedJson() const {
     OrderedJsonObject json;
     json.insert(QStringLiteral("txtProvTitle"), txtProvTitle);
     json.insert(QStringLiteral("txtProvName"), txtProvName);
