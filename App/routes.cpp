@@ -1,10 +1,14 @@
 #include "routes.h"
 
 #include "Models/ticket.h"
+#include "Services/api_services.h"
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
 #include "Utils/logging.h"
+#include "Views/forgot_password/forgot_password_screen.h"
+#include "Views/landing/landing_screen.h"
 #include "Views/placeholder_page.h"
+#include "Views/splash/splash_screen.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -78,6 +82,16 @@ PageRoute buildPage(const Route& route, const RouteSettings& settings) {
         if (serviceRegistry().isRegistered<LocalDatas>())
             getIt<LocalDatas>().homeReached = true;
         return {std::make_unique<PlaceholderPage>(QString::fromLatin1(route.screen), name), RouteTransition::Fade};
+    }
+    if (name == QLatin1String("/"))
+        return {std::make_unique<SplashScreen>(), RouteTransition::Default};
+    if (name == QLatin1String("/landing_screen"))
+        return {std::make_unique<LandingScreen>(), RouteTransition::Default};
+    if (name == QLatin1String("/forgot_password_screen")) {
+        // The controller is made at the screen's first lookup and closed with the route.
+        return {std::make_unique<ForgotPasswordScreen>(
+                    [] { return std::make_unique<ForgotPasswordBloc>(getIt<ApiServices>()); }),
+                RouteTransition::Default};
     }
     Q_UNUSED(settings);
     return {std::make_unique<PlaceholderPage>(QString::fromLatin1(route.screen), name), RouteTransition::Default};

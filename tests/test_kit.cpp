@@ -100,8 +100,19 @@ private slots:
         QVERIFY(!outcome->has_value());
 
         const QStringList order = serviceRegistry().registrationOrder();
-        QCOMPARE(order, (QStringList{QStringLiteral("AudioSessionManager"), QStringLiteral("LocalDatas"),
-                                     QStringLiteral("ChatListener")}));
+        const QStringList expected{QStringLiteral("NetworkConnectionChecker"),
+                                   QStringLiteral("LocalAuthServices"),
+                                   QStringLiteral("AudioSessionManager"),
+                                   QStringLiteral("FilePickerServices"),
+                                   QStringLiteral("DeviceInfoServices"),
+                                   QStringLiteral("DioServices"),
+                                   QStringLiteral("LocalDatas"),
+                                   QStringLiteral("ChatListener"),
+                                   QStringLiteral("ApiServices"),
+                                   QStringLiteral("HiveServices"),
+                                   QStringLiteral("DetailsBloc"),
+                                   QStringLiteral("ThemeBloc")};
+        QCOMPARE(order, expected);
         QVERIFY(!serviceRegistry().isConstructed<ChatListener>());
 
         // The audio session was set for speech before anything after it was registered.

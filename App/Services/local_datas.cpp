@@ -1,5 +1,8 @@
 #include "Services/local_datas.h"
 
+#include "Services/hive_services.h"
+#include "Services/service_registry.h"
+
 namespace {
 
 const QString kDefaultPatientType = QStringLiteral("New Patient");
@@ -14,6 +17,8 @@ QFont LocalDatas::deviceFontStyle() {
 }
 
 void LocalDatas::deleteAllDatas() {
+    if (serviceRegistry().isRegistered<HiveServices>())
+        getIt<HiveServices>().clearAllDatas();
     jwt.reset();
     context.clear();
     countData = CountList{};

@@ -2,8 +2,8 @@
 
 #include "file_picker/file_picker_plugin.h"
 
-// Not wired to the platform yet: reports itself unavailable.
+// A QFileDialog opened without blocking (open(), then awaited), on the active window when there is one.
 class QtFilePickerPlugin final : public FilePickerPlugin {
 public:
-    bool isAvailable() const override { return false; }
+    QCoro::Task<std::optional<QString>> pickFile(QStringList extensions) override;
 };

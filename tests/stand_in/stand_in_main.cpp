@@ -1,3 +1,4 @@
+#include "stand_in_sample_data.h"
 #include "stand_in_server.h"
 
 #include <QCommandLineParser>
@@ -10,12 +11,29 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Local stand-in for the Notewise server"));
     parser.addHelpOption();
-    QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on."), QStringLiteral("port"),
-                                  QStringLiteral("8443"));
-    parser.addOption(portOption);
+    QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free port)."),
+                                  QStringLiteral("port"), QStringLiteral("8443"));
+    QCommandLineOption tlsOption(QStringLiteral("tls-dir"),
+                                 QStringLiteral("Serve HTTPS with a certificate generated into this folder; its "
+                                                "ca.pem is the authority clients must trust."),
+                                 QStringLiteral("folder"));
+    QCommandLineOption recordOption(QStringLiteral("record-limit"),
+                                    QStringLiteral("How many requests to keep in memory (0: none)."),
+                                    QStringLiteral("count"), QStringLiteral("100"));
+    parser.addOptions({portOption, tlsOption, recordOption});
     parser.process(app);
 
     StandInServer server;
+    if (parser.isSet(tlsOption)) {
+        QString error;
+        if (!server.useGeneratedTls(parser.value(tlsOption), &error)) {
+            std::fprintf(stderr, "notewise-stand-in: no certificate: %s\n", qPrintable(error));
+            return 1;
+        }
+    }
+    server.setRecordLimit(parser.value(recordOption).toInt());
+    installStandInSampleData(server);
+
     const quint16 port = server.listen(static_cast<quint16>(parser.value(portOption).toUInt()));
     if (port == 0) {
         std::fprintf(stderr, "notewise-stand-in: cannot listen on port %s\n", qPrintable(parser.value(portOption)));

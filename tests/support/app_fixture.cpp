@@ -3,6 +3,7 @@
 #include "Services/build_config.h"
 #include "Services/crash_log.h"
 #include "Services/service_registry.h"
+#include "Services/store_home.h"
 #include "Utils/delays.h"
 #include "generated_plugin_registrant.h"
 #include "plugin_registry.h"
@@ -26,6 +27,9 @@ AppFixture::AppFixture(QWidget* window) {
     registerGeneratedPlugins(pluginRegistry(), window);
     Delays::setScale(kTestDelayScale);
     CrashLog::setPathForTests(crashLogPath());
+    // Start-up's documents folder: the local store opens its boxes here.
+    QDir().mkpath(m_root.filePath(QStringLiteral("Documents")));
+    StoreHome::set(m_root.filePath(QStringLiteral("Documents")));
 }
 
 AppFixture::~AppFixture() {
@@ -35,6 +39,7 @@ AppFixture::~AppFixture() {
     Clock::resetForTests();
     BuildConfig::resetForTests();
     CrashLog::setPathForTests({});
+    StoreHome::set({});
 }
 
 QString AppFixture::crashLogPath() const {

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Bloc/bloc.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <variant>
+
+class ApiServices;
+
+struct SendVerificationOTP {
+    QString email;
+};
+struct VerifyVerificationOTP {
+    QString email;
+    QString code;
+};
+struct UpdatePassword {
+    QString email;
+    QString newPassword;
+    // The screen that is left for the landing screen on success, while it is still shown.
+    QPointer<QWidget> context;
+};
+
+struct ForgotPasswordInitial {};
+struct LoadingState {};
+struct OTPSent {};
+struct OTPWrong {};
+struct OTPVerifed {};
+struct PasswordResetSuccess {};
+using ForgotPasswordState =
+    std::variant<ForgotPasswordInitial, LoadingState, OTPSent, OTPWrong, OTPVerifed, PasswordResetSuccess>;
+
+// Password recovery in three steps against the server: send a code to the address, check the code, set
+// the new password. The recovery actions show the server's refusals themselves.
+class ForgotPasswordBloc : public Bloc<ForgotPasswordState> {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ForgotPasswordBloc)
+public:
+    explicit ForgotPasswordBloc(ApiServices& api, QObject* parent = nullptr);
+
+private:
+    QCoro::Task<> sendCode(SendVerificationOTP event);
+    QCoro::Task<> verifyCode(VerifyVerificationOTP event);
+    QCoro::Task<> updatePassword(UpdatePassword event);
+
+    ApiServices& m_api;
+};

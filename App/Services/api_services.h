@@ -1,0 +1,177 @@
+#pragma once
+
+#include "Services/api_result.h"
+#include "Services/http_answer.h"
+#include "Services/http_services.h"
+#include "Services/store_retrive_keys.h"
+#include "Services/url_genrator.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+#include <utility>
+
+class OrderedJsonObject;
+class QDateTime;
+struct SaveUserInfo;
+struct TemplateModel;
+struct AppointmentDetails;
+struct NotificationsModel;
+struct ScribeDetail;
+struct SearchPatientModel;
+struct SupportModel;
+
+// How an answer's success is judged.
+enum class SuccessTest {
+    Envelope, // HTTP 200 and `status` "success"
+    Status,   // HTTP 200, unless `status` says "error" or "fail" (any case)
+};
+
+// What the current screen shows when an answer arrived and failed its test.
+enum class Refusal {
+    Silent,            // logged only
+    Message,           // the answer's `message` near the top right; nothing without one
+    MessageOrFallback, // the `message`, or "Something Went Wrong !"
+    Banner,            // the `message` on the top banner; nothing without one
+    BannerOrFallback,  // the `message` on the top banner, or "Something Went Wrong !"
+};
+
+// One server action: where it goes, what it carries and how its answer is judged.
+struct ApiRequest {
+    enum class Verb { Post, Get };
+
+    QString action;
+    QString module;
+    QUrl url; // the action's address (both address forms); the chat history sets its own
+    Verb verb = Verb::Post;
+    bool sendsToken = true;
+    std::optional<QByteArray> body; // JSON text; none for a bare POST
+    QByteArray contentType;         // set explicitly; empty leaves the client's default
+    RequestHeaders extraHeaders;
+    QByteArray authorizationName = "Authorization";
+    SuccessTest test = SuccessTest::Envelope;
+    Refusal refusal = Refusal::Message;
+
+    static ApiRequest post(const QString& action, const QString& module);
+    static ApiRequest get(const QString& action, const QString& module);
+
+    ApiRequest& withBody(const OrderedJsonObject& object);
+    ApiRequest& withBody(const QJsonObject& object);
+    ApiRequest& withBody(const QJsonArray& list);
+    // A JSON text the action encoded itself.
+    ApiRequest& withJsonText(QByteArray text);
+    ApiRequest& withJsonContentType();
+    ApiRequest& withoutToken();
+    ApiRequest& judgedBy(SuccessTest successTest);
+    ApiRequest& reporting(Refusal onRefusal);
+};
+
+// An answer that passed its action's test.
+struct ApiAnswer {
+    int statusCode = 0;
+    QJsonObject envelope; // empty when the body is not a JSON object
+    QByteArray body;
+
+    QJsonValue data() const { return envelope.value(StoreRetriveKeys::dataKey); }
+    std::optional<QString> message() const;
+};
+
+// The server client: one method per server action on this common core. Failures are reported here,
+// never thrown: a refusal shows the server's message on the current screen as its action says, a
+// failed request or an answer of the wrong shape is logged, and the action answers its neutral value.
+class ApiServices : public QObject, public URLGenrator, public StoreRetriveKeys {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ApiServices)
+public:
+    explicit ApiServices(QObject* parent = nullptr);
+    ~ApiServices() override;
+
+    // Sends the request through DioServices (a JSON POST once more after a failure) and judges the
+    // answer; nothing when it failed, after reporting it.
+    QCoro::Task<std::optional<ApiAnswer>> call(ApiRequest request);
+    // The same for a multipart form, sent once through HttpServices.
+    QCoro::Task<std::optional<ApiAnswer>> upload(ApiRequest request, QList<MultipartText> fields,
+                                                 QList<MultipartFile> files = {}, UploadProgress progress = {});
+
+    // The headers of a request: "Authorization: Bearer <token>" when it sends the token and the session
+    // holds one, then the request's own. The token is read from the session record at each call.
+    static RequestHeaders headersFor(const ApiRequest& request);
+    // Judges an outcome by the request's test and reports a failure.
+    static std::optional<ApiAnswer> evaluate(const ApiRequest& request, const ApiResult<HttpAnswer>& outcome);
+    // An answer that passed but whose contents are of the wrong shape: logged, nothing shown.
+    static void reportUnreadable(const ApiRequest& request, const QString& why);
+    // The server's words on the current screen, as `refusal` says.
+    static void showRefusal(Refusal refusal, const std::optional<QString>& message);
+
+    static constexpr QLatin1StringView fallbackMessage{"Something Went Wrong !"};
+
+    // signin_services: sign-in, password recovery, log-out and password change.
+    // True when the provider is signed in and the basic data are loaded.
+    QCoro::Task<bool> login(QString password, QString userName);
+    // The steps after a passed sign-in: the session token, the specialties and the basic data.
+    QCoro::Task<> doBasicThings(QString token);
+    QCoro::Task<bool> forgotPassword(QString email);
+    QCoro::Task<bool> forgotPasswordOTPverify(QString email, QString code);
+    QCoro::Task<bool> resetPasswordRequest(QString email, QString newPassword);
+    // Ends the local session (the passcode and the theme stay); nothing goes to the server.
+    QCoro::Task<> logout();
+    // True when the server accepted the change; its message is shown either way.
+    QCoro::Task<bool> updatePassword(QString oldPassword, QString newPassword, QString confirmPassword);
+
+    // signin_services: the provider's profile, preferences and the lists that come with it.
+    // Puts the best profile available into the session: the server's, else the stored one, else none.
+    QCoro::Task<> getBasicInfo();
+    // Nothing when the save was handled (refusals are shown); the error when the upload failed.
+    QCoro::Task<std::optional<ApiError>> updateBasicInfo(std::optional<QString> imagePath, SaveUserInfo info);
+    QCoro::Task<bool> removeProfileImage();
+    QCoro::Task<bool> updatePreference(QString templateId, QString templateName, bool enableConsent,
+                                       QString consentText);
+    QCoro::Task<bool> sendOTP(QString mobile, QString countryCode);
+    QCoro::Task<bool> verifyOTP(QString mobile, QString countryCode, QString code);
+    QCoro::Task<bool> hipaaValueCheck();
+    QCoro::Task<bool> hipaaComplainceActivate(bool isHipaa);
+    // Replaces the session's specialty list in place; a failure keeps what it held.
+    QCoro::Task<> getAllSpec();
+    // The patient-type names; "New Patient" alone on any failure.
+    QCoro::Task<QStringList> getPatientTypes();
+
+    // signin_services: the lists of the basic-data step.
+    // Replaces the session's counters for that day (none sends a null day); a failure keeps them.
+    QCoro::Task<> dropDownCounts(std::optional<QDateTime> day);
+    // The provider's own templates; empty on failure.
+    QCoro::Task<QList<TemplateModel>> getTemplates();
+    // The general templates; empty on failure.
+    QCoro::Task<QList<TemplateModel>> genralTemplates();
+
+    // home_services: the appointment list, its card actions and the patient search.
+    // The day's rows for a filter label (none asks for every day), in the server's order; a row that
+    // cannot be read is logged and left out. Nothing when the request failed or was refused, so a caller
+    // can keep what it shows.
+    QCoro::Task<std::optional<QList<AppointmentDetails>>> getAppointments(QString statusLabel,
+                                                                          std::optional<QDateTime> day);
+    // True only when the server accepted it; a refusal shows the server's message on the top banner.
+    QCoro::Task<bool> changeAsReadNotes(QString appointmentId, QString action = QStringLiteral("read"));
+    QCoro::Task<bool> postAndUnpostInEHR(QString appointmentId);
+    // Accepted, it also drops the appointment from the local appointments list before answering.
+    QCoro::Task<bool> deleteSOUPNotes(QString appointmentId);
+    // Patients whose names match; empty on failure.
+    QCoro::Task<QList<SearchPatientModel>> getPatientList(QString searchText);
+
+    // home_services: the scribe chat's partner and history, and the bell's notifications.
+    QCoro::Task<QList<SupportModel>> getSupportChat(QString scribeUserId);
+    QCoro::Task<std::optional<qint64>> getConvID();
+    // The scribe's name ("Scribe" when the server has none) and picture address.
+    QCoro::Task<std::optional<std::pair<QString, std::optional<QString>>>> getScribeNameAndProfile();
+    QCoro::Task<std::optional<ScribeDetail>> getScribeDetail();
+    // Answers 3 s after the call at the earliest. Nothing when the poll failed, so the bell keeps its
+    // last list.
+    QCoro::Task<std::optional<QList<NotificationsModel>>> getNotification();
+};

@@ -1,0 +1,207 @@
+// The appointment list's actions, its card actions and the patient search.
+
+#include "Models/appointment_details.h"
+#include "Models/json_read.h"
+#include "Models/ordered_json.h"
+#include "Models/search_patient_model.h"
+#include "Services/api_services.h"
+#include "Services/appointment_rows.h"
+#include "Services/dio_services.h"
+#include "Services/hive_services.h"
+#include "Services/service_registry.h"
+#include "Utils/date_extensions.h"
+#include "Utils/logging.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+
+namespace {
+
+const QString kModule = QStringLiteral("ParlixNotes");
+constexpr QLatin1StringView kApostropheEntity{"&#039;"};
+
+QJsonValue dayValue(const std::optional<QDateTime>& day) {
+    return day ? QJsonValue(DateTypes::toNormalDate(*day)) : QJsonValue(QJsonValue::Null);
+}
+
+// The server takes its filter from the words of the label the filter shows, count included; "Unread"
+// is tested before "Read" because it contains it.
+QString filterFlag(const QString& statusLabel) {
+    static const std::pair<QLatin1StringView, QLatin1StringView> flags[] = {
+        {QLatin1StringView("Unread"), QLatin1StringView("un_read")},
+        {QLatin1StringView("Read"), QLatin1StringView("read")},
+        {QLatin1StringView("Deleted"), QLatin1StringView("deleted")},
+        {QLatin1StringView("Paused"), QLatin1StringView("paused")},
+        {QLatin1StringView("Posted"), QLatin1StringView("ehr_status")},
+    };
+    for (const auto& [word, flag] : flags) {
+        if (statusLabel.contains(word))
+            return flag;
+    }
+    return QStringLiteral("all");
+}
+
+QString rowError(qsizetype index, const QString& why) {
+    return QStringLiteral("row %1 left out: %2").arg(index).arg(why);
+}
+
+QJsonObject objectWithApostrophes(const QJsonObject& object) {
+    QJsonObject result;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        result.insert(QString(it.key()).replace(kApostropheEntity, QLatin1String("'")), withApostrophes(it.value()));
+    return result;
+}
+
+} // namespace
+
+QJsonValue withApostrophes(const QJsonValue& value) {
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString().replace(kApostropheEntity, QLatin1String("'"));
+    case QJsonValue::Array: {
+        QJsonArray result;
+        for (const QJsonValue& element : value.toArray())
+            result.append(withApostrophes(element));
+        return result;
+    }
+    case QJsonValue::Object:
+        return objectWithApostrophes(value.toObject());
+    default:
+        return value;
+    }
+}
+
+std::optional<QList<AppointmentDetails>> readAppointmentRows(const QJsonValue& data, const QByteArray& body,
+                                                             const QString& logLabel) {
+    if (!data.isArray()) {
+        toLog(QStringLiteral("the answer's data is not a list"), logLabel);
+        return std::nullopt;
+    }
+    // An entity can only be in a text when its characters, or an escape of its "&", are in the body.
+    const bool mayHoldEntities = body.contains(QByteArrayView(kApostropheEntity.data(), kApostropheEntity.size())) ||
+                                 body.contains("\\u");
+    const QJsonArray rows = data.toArray();
+    QList<AppointmentDetails> result;
+    result.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QJsonValue row = rows.at(i);
+        if (!row.isObject()) {
+            toLog(rowError(i, QStringLiteral("not an object")), logLabel);
+            continue;
+        }
+        QString error;
+        std::optional<AppointmentDetails> record = AppointmentDetails::fromJson(
+            mayHoldEntities ? objectWithApostrophes(row.toObject()) : row.toObject(), &error);
+        if (!record) {
+            toLog(rowError(i, error), logLabel);
+            continue;
+        }
+        result.append(std::move(*record));
+    }
+    return result;
+}
+
+QCoro::Task<std::optional<QList<AppointmentDetails>>> ApiServices::getAppointments(QString statusLabel,
+                                                                                   std::optional<QDateTime> day) {
+    QPointer<ApiServices> self(this);
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("selDate"), dayValue(day));
+    body.insert(filterFlag(statusLabel), 1);
+    ApiRequest request = ApiRequest::post(QStringLiteral("getAppointmentList"), kModule);
+    request.withBody(body).withJsonContentType().reporting(Refusal::Silent);
+    // This action alone spells its token header in lower case and names a client of its own.
+    request.authorizationName = "authorization";
+    request.extraHeaders.append({QByteArrayLiteral("user-agent"), QByteArrayLiteral("Zidedizidov_Uroza")});
+    std::optional<ApiAnswer> answer = co_await call(request);
+    if (!self || !answer)
+        co_return std::nullopt;
+    co_return readAppointmentRows(answer->data(), answer->body, QStringLiteral("getAppointmentList got this error "));
+}
+
+QCoro::Task<bool> ApiServices::changeAsReadNotes(QString appointmentId, QString action) {
+    QPointer<ApiServices> self(this);
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("is_read_bookingappointment_id"), appointmentId);
+    body.insert(QStringLiteral("action_type"), action);
+    ApiRequest request = ApiRequest::post(QStringLiteral("is_read_verification"), kModule);
+    request.withBody(body).withJsonContentType().reporting(Refusal::Banner);
+    std::optional<ApiAnswer> answer = co_await call(request);
+    co_return self && answer;
+}
+
+QCoro::Task<bool> ApiServices::postAndUnpostInEHR(QString appointmentId) {
+    QPointer<ApiServices> self(this);
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("is_read_bookingappointment_id"), appointmentId);
+    body.insert(QStringLiteral("action_type"), QStringLiteral("post_hr"));
+    // The status test: HTTP 200 is success unless the answer's status says the server refused, whose
+    // message the card then shows instead of a success banner.
+    ApiRequest request = ApiRequest::post(QStringLiteral("is_read_verification"), kModule);
+    request.withBody(body).judgedBy(SuccessTest::Status).reporting(Refusal::Banner);
+    // Sent here rather than through call(): the outcome's answer text goes into the log either way.
+    RequestOptions options{headersFor(request), request.contentType};
+    ApiResult<HttpAnswer> outcome = co_await getIt<DioServices>().postMethod(request.url, request.body, options);
+    if (!self)
+        co_return false;
+    const std::optional<ApiAnswer> answer = evaluate(request, outcome);
+    if (!answer) {
+        if (outcome)
+            toLog(appointmentId + QStringLiteral(" error throwed from the EHR post url ") +
+                  QString::fromUtf8(outcome->body));
+        co_return false;
+    }
+    toLog(appointmentId + QStringLiteral(" posted or unposted in EHR  ") + QString::fromUtf8(answer->body));
+    co_return true;
+}
+
+QCoro::Task<bool> ApiServices::deleteSOUPNotes(QString appointmentId) {
+    QPointer<ApiServices> self(this);
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("AppointmentId"), appointmentId);
+    ApiRequest request = ApiRequest::post(QStringLiteral("deleteSoapNote"), kModule);
+    request.withBody(body).withJsonContentType().reporting(Refusal::Banner);
+    std::optional<ApiAnswer> answer = co_await call(request);
+    if (!self || !answer)
+        co_return false;
+    HiveServices& hive = getIt<HiveServices>();
+    QList<AppointmentDetails> cached = hive.getLocalAppointments();
+    cached.removeIf(
+        [&appointmentId](const AppointmentDetails& row) { return row.bookingappointment_id == appointmentId; });
+    const bool stored = co_await hive.storeLocalAppointments(std::move(cached));
+    // The server has deleted the note; a cache that could not be written is only a stale local copy.
+    if (!stored)
+        toLog(QStringLiteral("the cached appointments could not be written"), QStringLiteral("deleteSoapNote "));
+    co_return true;
+}
+
+QCoro::Task<QList<SearchPatientModel>> ApiServices::getPatientList(QString searchText) {
+    QPointer<ApiServices> self(this);
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("txtSearch"), searchText);
+    ApiRequest request = ApiRequest::post(QStringLiteral("getPatientList"), kModule);
+    request.withBody(body).withJsonContentType().reporting(Refusal::Silent);
+    std::optional<ApiAnswer> answer = co_await call(request);
+    if (!self || !answer)
+        co_return QList<SearchPatientModel>();
+    const QString label = QStringLiteral("Something Went Wrong ! in => getPatientList => ");
+    const QJsonValue data = answer->data();
+    if (!data.isArray()) {
+        toLog(QStringLiteral("the answer's data is not a list"), label);
+        co_return QList<SearchPatientModel>();
+    }
+    QList<SearchPatientModel> patients;
+    const QJsonArray rows = data.toArray();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QString error = QStringLiteral("not an object");
+        std::optional<SearchPatientModel> patient;
+        if (rows.at(i).isObject())
+            patient = SearchPatientModel::fromJson(rows.at(i).toObject(), &error);
+        if (!patient) {
+            toLog(rowError(i, error), label);
+            continue;
+        }
+        patients.append(std::move(*patient));
+    }
+    co_return patients;
+}

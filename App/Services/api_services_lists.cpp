@@ -1,0 +1,82 @@
+#include "Services/api_services.h"
+
+#include "Models/count_list.h"
+#include "Models/ordered_json.h"
+#include "Models/template_model.h"
+#include "Services/local_datas.h"
+#include "Services/service_registry.h"
+#include "Utils/date_extensions.h"
+#include "Utils/logging.h"
+
+#include <QDateTime>
+#include <QPointer>
+
+namespace {
+
+const QString kNotesModule = QStringLiteral("ParlixNotes");
+
+// Answers nothing when `data` is not a list of objects.
+std::optional<QList<TemplateModel>> readTemplates(const ApiAnswer& answer) {
+    const QJsonValue data = answer.data();
+    if (!data.isArray())
+        return std::nullopt;
+    QList<TemplateModel> templates;
+    for (const QJsonValue& element : data.toArray()) {
+        if (!element.isObject())
+            return std::nullopt;
+        templates.append(TemplateModel::fromJson(element.toObject()));
+    }
+    return templates;
+}
+
+} // namespace
+
+QCoro::Task<> ApiServices::dropDownCounts(std::optional<QDateTime> day) {
+    QPointer<ApiServices> self(this);
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("selDate"),
+                day ? QJsonValue(DateTypes::toNormalDate(*day)) : QJsonValue(QJsonValue::Null));
+    const ApiRequest request = ApiRequest::post(QStringLiteral("get_dropdown_counts_2"), kNotesModule)
+                                   .withBody(body)
+                                   .withJsonContentType()
+                                   .reporting(Refusal::Message);
+    const std::optional<ApiAnswer> answer = co_await call(request);
+    if (!self || !answer)
+        co_return;
+    const QJsonValue data = answer->data();
+    if (!data.isObject()) {
+        reportUnreadable(request, QStringLiteral("data is not an object"));
+        co_return;
+    }
+    getIt<LocalDatas>().countData = CountList::fromJson(data.toObject());
+}
+
+QCoro::Task<QList<TemplateModel>> ApiServices::getTemplates() {
+    QPointer<ApiServices> self(this);
+    const ApiRequest request =
+        ApiRequest::get(QStringLiteral("getProvtemplatename"), kNotesModule).reporting(Refusal::Silent);
+    const std::optional<ApiAnswer> answer = co_await call(request);
+    if (!self)
+        co_return {};
+    const std::optional<QList<TemplateModel>> templates = answer ? readTemplates(*answer) : std::nullopt;
+    if (!templates) {
+        toLog(QStringLiteral("get Template check issue"), request.action);
+        co_return {};
+    }
+    co_return *templates;
+}
+
+QCoro::Task<QList<TemplateModel>> ApiServices::genralTemplates() {
+    QPointer<ApiServices> self(this);
+    const ApiRequest request =
+        ApiRequest::get(QStringLiteral("templatename"), kNotesModule).reporting(Refusal::MessageOrFallback);
+    const std::optional<ApiAnswer> answer = co_await call(request);
+    if (!self)
+        co_return {};
+    const std::optional<QList<TemplateModel>> templates = answer ? readTemplates(*answer) : std::nullopt;
+    if (!templates) {
+        toLog(QStringLiteral("get Template check issue"), request.action);
+        co_return {};
+    }
+    co_return *templates;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Models/appointment_details.h"
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The rows of an appointment-list answer's `data`, in the server's order, each with every "&#039;" the
+// server left in it turned into an apostrophe. A row that cannot be read is logged under `logLabel` and
+// left out, so one bad row never costs the provider the rest of the day. Nothing when `data` is not a
+// list. `body` is the answer's text, looked at only to skip the apostrophe pass when it cannot apply.
+std::optional<QList<AppointmentDetails>> readAppointmentRows(const QJsonValue& data, const QByteArray& body,
+                                                             const QString& logLabel);
+
+// A JSON value with "&#039;" replaced by "'" in every text and key, however deeply nested.
+QJsonValue withApostrophes(const QJsonValue& value);

@@ -1,0 +1,64 @@
+#include "Utils/app_bar/account_actions.h"
+
+#include "Services/api_services.h"
+#include "Services/hive_services.h"
+#include "Services/local_auth_services.h"
+#include "Services/service_registry.h"
+#include "Utils/context_extension.h"
+#include "Utils/navigator.h"
+
+#include <QPointer>
+#include <QWidget>
+
+QCoro::Task<> AccountActions::changePasscode(QWidget* context) {
+    QPointer<QWidget> screen(context);
+    if (!screen || !serviceRegistry().isRegistered<HiveServices>() ||
+        !serviceRegistry().isRegistered<LocalAuthServices>())
+        co_return;
+    const std::optional<QString> pin = LocalAuthServices::usablePin(getIt<HiveServices>().getPin());
+    if (!pin)
+        co_return;
+    const bool unlocked = co_await getIt<LocalAuthServices>().lockScreen(screen, *pin, true);
+    if (!unlocked || !screen || !screen->isVisible())
+        co_return;
+    co_await getIt<LocalAuthServices>().createLock(screen);
+}
+
+QString AccountActions::discardQuestion(int count) {
+    return count == 1 ? QStringLiteral("1 recording is waiting for upload and will be discarded if you log out. "
+                                       "Log out anyway?")
+                      : QStringLiteral("%1 recordings are waiting for upload and will be discarded if you log "
+                                       "out. Log out anyway?")
+                            .arg(count);
+}
+
+QCoro::Task<> AccountActions::logOut(QWidget* context) {
+    QPointer<QWidget> screen(context);
+    const QList<UploadAudioModel> waiting = serviceRegistry().isRegistered<HiveServices>()
+                                                ? getIt<HiveServices>().getPendingUploadAudios()
+                                                : QList<UploadAudioModel>();
+    if (!waiting.isEmpty()) {
+        AlertPopUpOptions options;
+        options.okText = QStringLiteral("Logout");
+        options.cancelText = QStringLiteral("Cancel");
+        DialogHandle question = ContextExtension::showAlertPopUp(
+            screen, nullptr,
+            [screen] {
+                if (screen)
+                    ContextExtension::navigatorPop(screen, true);
+            },
+            discardQuestion(static_cast<int>(waiting.size())), options);
+        const QVariant answer = co_await question.result();
+        if (answer != QVariant(true))
+            co_return;
+        // Before the session ends, while the queue still names them: the entries leave the queue and the
+        // recordings made here are deleted with them.
+        co_await getIt<HiveServices>().removePendingUploadAudios(waiting);
+    }
+    if (serviceRegistry().isRegistered<ApiServices>())
+        co_await getIt<ApiServices>().logout();
+    if (screen)
+        ContextExtension::navigationPushRemoveUntil(screen, QStringLiteral("/landing_screen"));
+    else if (Navigator* navigator = Navigator::root())
+        navigator->pushNamedAndRemoveUntil(QStringLiteral("/landing_screen"), Navigator::removeAll());
+}

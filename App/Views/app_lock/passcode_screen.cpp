@@ -1,0 +1,341 @@
+#include "Views/app_lock/passcode_screen.h"
+
+#include "Services/local_datas.h"
+#include "Utils/app_images.h"
+#include "Utils/delays.h"
+#include "Utils/kit_icons.h"
+#include "Utils/navigator.h"
+#include "Utils/screen_units.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPropertyAnimation>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kSlideDuration = 300ms;
+constexpr int kKeySize = 68;
+constexpr int kDotSize = 16;
+constexpr int kDotGap = 18;
+const QColor kVeil(0, 0, 0, 51);
+const QString kBackspaceIcon = QStringLiteral(":/signin/backspace.svg");
+
+QString rgba(const QColor& color) {
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alpha());
+}
+
+} // namespace
+
+// One dot per digit; the first `filled` are drawn solid.
+class PasscodeDots : public QWidget {
+public:
+    explicit PasscodeDots(int count, QWidget* parent)
+        : QWidget(parent)
+        , m_count(count) {
+        setObjectName(QStringLiteral("passcodeDots"));
+        setFixedSize(std::max(1, m_count) * (kDotSize + kDotGap), kDotSize + 8);
+        setProperty("filled", 0);
+    }
+
+    void setFilled(int filled) {
+        m_filled = filled;
+        setProperty("filled", filled);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor color = palette().color(QPalette::Highlight);
+        painter.setPen(QPen(color, 1.5));
+        const int step = kDotSize + kDotGap;
+        for (int i = 0; i < m_count; ++i) {
+            const QRectF dot(i * step + kDotGap / 2.0, 4, kDotSize, kDotSize);
+            painter.setBrush(i < m_filled ? QBrush(color) : Qt::NoBrush);
+            painter.drawEllipse(dot);
+        }
+    }
+
+private:
+    int m_count;
+    int m_filled = 0;
+};
+
+PasscodeScreen::PasscodeScreen(QWidget* host, PasscodeScreenOptions options)
+    : QWidget(host)
+    , m_options(std::move(options))
+    , m_completion(std::make_shared<RouteCompletion>()) {
+    setObjectName(QStringLiteral("passcodeScreen"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_StyledBackground, false);
+
+    const QPalette colors = host->palette();
+    const QColor text = colors.color(QPalette::WindowText);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_panel = new QWidget(this);
+    m_panel->setObjectName(QStringLiteral("passcodePanel"));
+    m_panel->setAttribute(Qt::WA_StyledBackground);
+    m_panel->setStyleSheet(QStringLiteral("QWidget#passcodePanel { background: %1; border-radius: 16px; }")
+                               .arg(rgba(colors.color(QPalette::Base))));
+    outer->addWidget(m_panel, 0, Qt::AlignCenter);
+
+    auto* column = new QVBoxLayout(m_panel);
+    column->setContentsMargins(40, 32, 40, 32);
+    column->setSpacing(24);
+
+    m_title = new QLabel(m_panel);
+    m_title->setObjectName(QStringLiteral("passcodeTitleLabel"));
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setAlignment(Qt::AlignCenter);
+    QFont titleFont = LocalDatas::deviceFontStyle();
+    titleFont.setPixelSize(qRound(ScreenUnits::sp(20)));
+    titleFont.setWeight(QFont::Medium);
+    m_title->setFont(titleFont);
+    m_title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(rgba(text)));
+    m_title->setText(m_options.title);
+    column->addWidget(m_title, 0, Qt::AlignHCenter);
+
+    m_dots = new PasscodeDots(m_options.digits, m_panel);
+    column->addWidget(m_dots, 0, Qt::AlignHCenter);
+
+    auto* keys = new QGridLayout;
+    keys->setSpacing(16);
+    QFont keyFont = LocalDatas::deviceFontStyle();
+    keyFont.setPixelSize(26);
+    const QString keyStyle =
+        QStringLiteral("QToolButton { color: %1; background: transparent; border: 1px solid %2;"
+                       " border-radius: %3px; } QToolButton:hover { background: %4; }")
+            .arg(rgba(text), rgba(colors.color(QPalette::Highlight)))
+            .arg(kKeySize / 2)
+            .arg(rgba(colors.color(QPalette::AlternateBase)));
+    const QString plainStyle = QStringLiteral("QToolButton { background: transparent; border: none; }"
+                                              " QToolButton:hover { background: %1; border-radius: %2px; }")
+                                   .arg(rgba(colors.color(QPalette::AlternateBase)))
+                                   .arg(kKeySize / 2);
+    auto makeButton = [this](const QString& name) {
+        auto* button = new QToolButton(m_panel);
+        button->setObjectName(name);
+        button->setFixedSize(kKeySize, kKeySize);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setIconSize(QSize(28, 28));
+        QSizePolicy policy = button->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        button->setSizePolicy(policy);
+        return button;
+    };
+    for (int digit = 0; digit <= 9; ++digit) {
+        QToolButton* key = makeButton(QStringLiteral("passcodeDigit%1Button").arg(digit));
+        key->setText(QString::number(digit));
+        key->setFont(keyFont);
+        key->setStyleSheet(keyStyle);
+        connect(key, &QToolButton::clicked, this, [this, digit] { typeDigit(digit); });
+        if (digit == 0)
+            keys->addWidget(key, 3, 1);
+        else
+            keys->addWidget(key, (digit - 1) / 3, (digit - 1) % 3);
+    }
+
+    m_custom = makeButton(QStringLiteral("passcodeCustomButton"));
+    m_custom->setStyleSheet(plainStyle);
+    m_custom->setIcon(m_options.customButtonIcon);
+    m_custom->setToolTip(m_options.customButtonToolTip);
+    m_custom->setVisible(!m_options.customButtonIcon.isNull());
+    connect(m_custom, &QToolButton::clicked, this, [this] {
+        if (!m_busy && m_options.onCustomButton)
+            m_options.onCustomButton(this);
+    });
+    keys->addWidget(m_custom, 3, 0);
+
+    // Delete and cancel share the cell right of the 0.
+    m_delete = makeButton(QStringLiteral("passcodeDeleteButton"));
+    m_delete->setStyleSheet(plainStyle);
+    m_delete->setIcon(KitIcons::tinted(kBackspaceIcon, text, QSize(28, 28)));
+    m_delete->setToolTip(QStringLiteral("Delete"));
+    connect(m_delete, &QToolButton::clicked, this, &PasscodeScreen::deleteDigit);
+    keys->addWidget(m_delete, 3, 2);
+    m_cancel = makeButton(QStringLiteral("passcodeCancelButton"));
+    m_cancel->setStyleSheet(plainStyle);
+    m_cancel->setIcon(KitIcons::tinted(AppImages::close, text, QSize(28, 28)));
+    m_cancel->setToolTip(QStringLiteral("Cancel"));
+    connect(m_cancel, &QToolButton::clicked, this, &PasscodeScreen::cancel);
+    keys->addWidget(m_cancel, 3, 2);
+    column->addLayout(keys);
+
+    host->installEventFilter(this);
+    updateControls();
+    hide();
+}
+
+PasscodeScreen::~PasscodeScreen() {
+    // Gone with its window: whoever waits is released without a value.
+    m_completion->finish({});
+}
+
+void PasscodeScreen::present() {
+    setGeometry(QRect(QPoint(0, 0), parentWidget()->size()));
+    show();
+    raise();
+    setFocus(Qt::OtherFocusReason);
+    auto* slide = new QPropertyAnimation(this, "pos", this);
+    slide->setDuration(static_cast<int>(Delays::scaled(kSlideDuration).count()));
+    slide->setStartValue(QPoint(0, parentWidget()->height()));
+    slide->setEndValue(QPoint(0, 0));
+    slide->setEasingCurve(QEasingCurve::OutCubic);
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void PasscodeScreen::dismiss(const QVariant& result) {
+    if (m_leaving)
+        return;
+    m_leaving = true;
+    m_busy = true;
+    hide();
+    deleteLater();
+    m_completion->finish(result);
+}
+
+void PasscodeScreen::setBusy(bool busy) {
+    m_busy = busy;
+}
+
+void PasscodeScreen::restart() {
+    m_entered.clear();
+    m_firstEntry.clear();
+    m_confirming = false;
+    m_title->setText(m_options.title);
+    updateControls();
+}
+
+QString PasscodeScreen::title() const {
+    return m_title->text();
+}
+
+void PasscodeScreen::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        typeDigit(key - Qt::Key_0);
+    else if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
+        deleteDigit();
+    else if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        confirm();
+    else if (key == Qt::Key_Escape)
+        cancel();
+    // Nothing reaches the screen beneath.
+    event->accept();
+}
+
+void PasscodeScreen::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    setFocus(Qt::MouseFocusReason);
+}
+
+void PasscodeScreen::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), kVeil);
+}
+
+bool PasscodeScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        relayout();
+    return QWidget::eventFilter(watched, event);
+}
+
+bool PasscodeScreen::focusNextPrevChild(bool) {
+    // Tab never leaves the keypad for the page beneath.
+    return true;
+}
+
+void PasscodeScreen::typeDigit(int digit) {
+    if (m_busy || m_entered.size() >= m_options.digits)
+        return;
+    m_entered.append(QChar(u'0' + digit));
+    updateControls();
+    if (m_entered.size() == m_options.digits)
+        confirm();
+}
+
+void PasscodeScreen::deleteDigit() {
+    if (m_busy || m_entered.isEmpty())
+        return;
+    m_entered.chop(1);
+    updateControls();
+}
+
+void PasscodeScreen::confirm() {
+    if (m_busy || m_entered.size() != m_options.digits)
+        return;
+    const QString entry = m_entered;
+    m_entered.clear();
+    updateControls();
+
+    if (m_options.mode == PasscodeScreenOptions::Mode::Create) {
+        if (!m_confirming) {
+            m_firstEntry = entry;
+            m_confirming = true;
+            m_title->setText(m_options.confirmTitle);
+            return;
+        }
+        if (entry != m_firstEntry) {
+            refuse();
+            return;
+        }
+        if (m_options.onConfirmed)
+            m_options.onConfirmed(this, entry);
+        return;
+    }
+
+    if (entry == m_options.correctString) {
+        if (m_options.onUnlocked)
+            m_options.onUnlocked(this);
+        return;
+    }
+    refuse();
+    if (m_options.maxRetries <= 0)
+        return;
+    if (m_attempt >= m_options.maxRetries) {
+        m_attempt = 1;
+        if (m_options.onMaxRetries)
+            m_options.onMaxRetries(this);
+    } else {
+        ++m_attempt;
+    }
+}
+
+void PasscodeScreen::cancel() {
+    // Escape and the clear control only while nothing is entered, as the control is shown.
+    if (m_busy || !m_options.canCancel || !m_entered.isEmpty())
+        return;
+    if (m_options.onCancelled)
+        m_options.onCancelled(this);
+}
+
+void PasscodeScreen::refuse() {
+    m_entered.clear();
+    updateControls();
+}
+
+void PasscodeScreen::updateControls() {
+    m_dots->setFilled(static_cast<int>(m_entered.size()));
+    m_delete->setVisible(!m_entered.isEmpty());
+    m_cancel->setVisible(m_entered.isEmpty() && m_options.canCancel);
+}
+
+void PasscodeScreen::relayout() {
+    resize(parentWidget()->size());
+}

@@ -1,0 +1,216 @@
+#include "Views/landing/login_screen.h"
+
+#include "Bloc/login/login_bloc.h"
+#include "Services/build_config.h"
+#include "Services/hive_services.h"
+#include "Services/local_auth_services.h"
+#include "Services/local_datas.h"
+#include "Services/service_registry.h"
+#include "Utils/app_validators.h"
+#include "Utils/decorated_text_field.h"
+#include "Utils/gradient_button.h"
+#include "Utils/screen_units.h"
+
+#include "plugin_registry.h"
+#include "url_launcher/url_launcher_plugin.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+QString rgba(const QColor& color) {
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alpha());
+}
+
+QFont boldFont(int pixelSize) {
+    QFont font = LocalDatas::deviceFontStyle();
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    return font;
+}
+
+// A text that reads as a link: no frame, a hand cursor.
+QPushButton* textButton(const QString& text, const QString& name, const QColor& color, bool bold, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    QFont font = LocalDatas::deviceFontStyle();
+    font.setPixelSize(14);
+    font.setBold(bold);
+    button->setFont(font);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 2px; }")
+                              .arg(rgba(color)));
+    return button;
+}
+
+} // namespace
+
+LoginScreen::LoginScreen(QWidget* parent)
+    : QFrame(parent)
+    , m_bloc(new LoginBloc(this)) {
+    setObjectName(QStringLiteral("LoginScreen"));
+    const QPalette colors = palette();
+    const QColor primary = colors.color(QPalette::Highlight);
+    const QColor secondaryHeader = colors.color(QPalette::WindowText);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+
+    auto* card = new QFrame(this);
+    card->setObjectName(QStringLiteral("signInCard"));
+    QColor cardFill = colors.color(QPalette::AlternateBase);
+    cardFill.setAlphaF(0.5f);
+    QColor border = primary;
+    border.setAlphaF(0.25f);
+    card->setStyleSheet(QStringLiteral("QFrame#signInCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
+                            .arg(rgba(cardFill), rgba(border)));
+    auto* shadow = new QGraphicsDropShadowEffect(card);
+    shadow->setColor(colors.color(QPalette::Shadow));
+    shadow->setBlurRadius(18);
+    shadow->setOffset(0, 4);
+    card->setGraphicsEffect(shadow);
+    card->setMinimumWidth(qRound(ScreenUnits::w(30)));
+    card->setMaximumWidth(qRound(ScreenUnits::w(36)));
+    column->addWidget(card, 0, Qt::AlignHCenter);
+
+    auto* form = new QVBoxLayout(card);
+    form->setContentsMargins(28, 24, 28, 20);
+    form->setSpacing(14);
+
+    auto* title = new QLabel(QStringLiteral("Sign In"), card);
+    title->setObjectName(QStringLiteral("signInTitleLabel"));
+    title->setTextFormat(Qt::PlainText);
+    title->setFont(boldFont(qRound(ScreenUnits::sp(22))));
+    title->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(rgba(primary)));
+    form->addWidget(title, 0, Qt::AlignHCenter);
+
+    DecoratedTextFieldOptions email;
+    email.name = QStringLiteral("email");
+    email.label = QStringLiteral("Email ID");
+    email.hint = QStringLiteral("Enter Email ID");
+    email.keyboard = KeyboardKind::Email;
+    email.autofillHints = {QStringLiteral("email")};
+    email.validator = &Validators::validateEmailTextField;
+    email.onSubmitted = [this](const QString&) { signIn(); };
+    m_email = new DecoratedTextField(std::move(email), card);
+    form->addWidget(m_email);
+    m_form.add(m_email, m_email);
+
+    DecoratedTextFieldOptions password;
+    password.name = QStringLiteral("password");
+    password.label = QStringLiteral("Password");
+    password.hint = QStringLiteral("Enter Password");
+    password.isPassword = true;
+    password.autofillHints = {QStringLiteral("password")};
+    password.validator = &Validators::basicPasswordValidation;
+    password.onSubmitted = [this](const QString&) { signIn(); };
+    m_password = new DecoratedTextField(std::move(password), card);
+    form->addWidget(m_password);
+    m_form.add(m_password, m_password);
+
+    m_signIn = new GradientButton(QStringLiteral("Sign In"), [this] { signIn(); }, card);
+    m_signIn->setObjectName(QStringLiteral("signInButton"));
+    form->addWidget(m_signIn);
+
+    m_forgot = textButton(QStringLiteral("Forgot Password?"), QStringLiteral("forgotPasswordButton"), secondaryHeader,
+                          false, card);
+    connect(m_forgot, &QPushButton::clicked, this, [this] {
+        ContextExtension::navigationPush(this, QStringLiteral("/forgot_password_screen"));
+    });
+    form->addWidget(m_forgot, 0, Qt::AlignRight);
+
+    auto* signUpRow = new QHBoxLayout;
+    signUpRow->setSpacing(0);
+    signUpRow->addStretch(1);
+    auto* question = new QLabel(QStringLiteral("Don't have an account? "), this);
+    question->setObjectName(QStringLiteral("signUpQuestionLabel"));
+    question->setTextFormat(Qt::PlainText);
+    question->setFont(boldFont(14));
+    question->setStyleSheet(QStringLiteral("color: %1;").arg(rgba(secondaryHeader)));
+    signUpRow->addWidget(question);
+    m_signUp = textButton(QStringLiteral("Sign up"), QStringLiteral("signUpButton"), primary, true, this);
+    connect(m_signUp, &QPushButton::clicked, this, &LoginScreen::handlePress);
+    signUpRow->addWidget(m_signUp);
+    signUpRow->addStretch(1);
+    column->addLayout(signUpRow);
+
+    connect(m_bloc, &LoginBloc::stateChanged, this, &LoginScreen::stateChanged);
+}
+
+LoginScreen::~LoginScreen() {
+    m_bloc->close();
+    m_loader.close();
+}
+
+void LoginScreen::showEvent(QShowEvent* event) {
+    QFrame::showEvent(event);
+    if (m_focused)
+        return;
+    m_focused = true;
+    QPointer<QLineEdit> first = m_email->lineEdit();
+    QTimer::singleShot(0, this, [first] {
+        if (first)
+            first->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void LoginScreen::signIn() {
+    // One sign-in at a time: a second Enter or click while one runs starts nothing.
+    if (m_bloc->isBusy())
+        return;
+    if (!m_form.validate())
+        return;
+    m_bloc->add(SignIn{m_password->text(), m_email->text()});
+}
+
+void LoginScreen::stateChanged() {
+    const LoginState& state = m_bloc->state();
+    if (std::holds_alternative<LoginLoading>(state)) {
+        if (!m_loader.isOpen())
+            m_loader = ContextExtension::showPopUpLoader(this);
+        return;
+    }
+    m_loader.close();
+    if (std::holds_alternative<LoginSignedIn>(state)) {
+        auto run = openHome();
+        Q_UNUSED(run);
+    }
+    // Refused: the form stays as it was, with its texts; the server's message is already shown.
+}
+
+QCoro::Task<> LoginScreen::openHome() {
+    QPointer<LoginScreen> self(this);
+    if (!LocalAuthServices::usablePin(getIt<HiveServices>().getPin())) {
+        co_await getIt<LocalAuthServices>().createLock(this);
+        if (!self)
+            co_return;
+        // Home opens only behind a stored passcode.
+        if (!LocalAuthServices::usablePin(getIt<HiveServices>().getPin()))
+            co_return;
+    }
+    ContextExtension::navigationPushRemoveUntil(this, QStringLiteral("/home"));
+}
+
+void LoginScreen::handlePress() {
+    QUrl address = BuildConfig::current().apiBaseUrl;
+    address.setPath(QStringLiteral("/NotewiseAiNotes/"));
+    address.setQuery(QString());
+    address.setFragment(QStringLiteral("signup"));
+    // Opened in the external browser when the platform can; otherwise nothing happens.
+    if (UrlLauncherPlugin* launcher = pluginRegistry().get<UrlLauncherPlugin>(); launcher && launcher->isAvailable())
+        launcher->launch(address);
+}

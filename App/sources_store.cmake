@@ -1,0 +1,10 @@
+# Sources of the store area; listed here while the area is built, folded into CMakeLists.txt afterwards.
+target_sources(App PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/Services/box_file.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Services/box_frame.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Services/hive_services.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Services/secure_store.cpp
+)
+find_package(ZLIB REQUIRED)
+find_package(Qt6Keychain REQUIRED)
+target_link_libraries(App PRIVATE ZLIB::ZLIB qt6keychain)

@@ -1,0 +1,28 @@
+#include "stand_in_sample_data.h"
+
+#include "stand_in_home_actions.h"
+#include "stand_in_server.h"
+#include "stand_in_signin_actions.h"
+
+namespace {
+
+// The pages at the root of the server's host and a profile picture to download.
+void installSiteSamples(StandInServer& server) {
+    server.setStaticFile(QStringLiteral("/privacy-policymobile.html"),
+                         QByteArrayLiteral("<html><body><h1>Privacy policy</h1><p>Sample text of the stand-in "
+                                           "server.</p></body></html>"),
+                         QByteArrayLiteral("text/html"));
+    server.setStaticFile(QStringLiteral("/terms-policymobile.html"),
+                         QByteArrayLiteral("<html><body><h1>Terms</h1><p>Sample text of the stand-in "
+                                           "server.</p></body></html>"),
+                         QByteArrayLiteral("text/html"));
+}
+
+} // namespace
+
+void installStandInSampleData(StandInServer& server) {
+    installSiteSamples(server);
+    installSigninServicesActions(server);
+    // After sign-in's: the counters here are worked out from this day of appointments.
+    installHomeServicesActions(server);
+}

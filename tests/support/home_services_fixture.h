@@ -1,0 +1,38 @@
+#pragma once
+
+#include "protocol_fixture.h"
+#include "stand_in_home_actions.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <memory>
+
+namespace test_support {
+
+// The protocol fixture with the home screen's actions on the stand-in, a signed-in session that is
+// online, and the local store open (for the cached appointments list).
+class HomeServicesFixture {
+public:
+    HomeServicesFixture();
+    explicit HomeServicesFixture(ProtocolFixture::Options options);
+
+    ProtocolFixture& protocol() { return m_protocol; }
+    StandInServer& server() { return m_protocol.server(); }
+    StandInHome& home() { return standInHome(m_protocol.server()); }
+
+    // The JSON body of the last request of an action; empty when there was none.
+    QJsonObject lastBody(const QString& action) const;
+    QStringList lastBodyKeys(const QString& action) const;
+
+    static constexpr const char* kToken = "home-token";
+
+private:
+    ProtocolFixture m_protocol;
+};
+
+// A row of the stand-in's day by patient name.
+QJsonObject rowNamed(const QJsonArray& rows, const QString& name);
+
+} // namespace test_support

@@ -1,0 +1,314 @@
+#include "app_fixture.h"
+#include "run_task.h"
+
+#include "Services/local_datas.h"
+#include "Services/service_registry.h"
+#include "Utils/context_extension.h"
+#include "Utils/navigator.h"
+#include "main.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+using test_support::runTask;
+
+namespace {
+
+// A window with the application's page stack in it, as the host builds it.
+struct Screen {
+    Screen() {
+        window.resize(1366, 768);
+        fixture = std::make_unique<test_support::AppFixture>(&window);
+        serviceRegistry().registerSingleton(std::make_unique<LocalDatas>());
+        app = new MyApp(&window);
+        app->resize(window.size());
+        window.show();
+    }
+    ~Screen() {
+        ContextExtension::setDialogDoubleForTests({});
+        delete app;
+    }
+
+    QWidget* page() const { return Navigator::root()->currentPage(); }
+
+    QList<QWidget*> visible(const QString& name) const {
+        QList<QWidget*> shown;
+        for (QWidget* w : window.findChildren<QWidget*>(name))
+            if (w->isVisible())
+                shown << w;
+        return shown;
+    }
+
+    QWidget window;
+    std::unique_ptr<test_support::AppFixture> fixture;
+    MyApp* app = nullptr;
+};
+
+QString labelOf(QWidget* w, const QString& name) {
+    auto* label = w->findChild<QLabel*>(name);
+    return label ? label->text() : QString();
+}
+
+} // namespace
+
+class TestKitContext : public QObject {
+    Q_OBJECT
+
+private slots:
+    void nullContextDoesNothing() {
+        Screen screen;
+        QVERIFY(!ContextExtension::toSnack(nullptr, QStringLiteral("x")).isOpen());
+        ContextExtension::toGradientSnack(nullptr, QStringLiteral("x"));
+        QVERIFY(!ContextExtension::showPopUpLoader(nullptr).isOpen());
+        ContextExtension::navigationPush(nullptr, QStringLiteral("/home"));
+        QCOMPARE(Navigator::root()->routeNames(), QStringList{QStringLiteral("/")});
+        QVERIFY(screen.visible(QStringLiteral("snackBar")).isEmpty());
+        QVERIFY(screen.visible(QStringLiteral("gradientSnack")).isEmpty());
+    }
+
+    void snacksQueueOneAfterTheOther() {
+        Screen screen;
+        SnackBarController first = ContextExtension::toSnack(screen.page(), QStringLiteral("<b>First</b>"));
+        SnackBarController second = ContextExtension::toSnack(screen.page(), QStringLiteral("Second"));
+
+        QList<QWidget*> shown = screen.visible(QStringLiteral("snackBar"));
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(labelOf(shown.first(), QStringLiteral("snackBarLabel")), QStringLiteral("<b>First</b>"));
+        QCOMPARE(shown.first()->findChild<QLabel*>(QStringLiteral("snackBarLabel"))->textFormat(), Qt::PlainText);
+        QVERIFY(second.isOpen());
+        QVERIFY(!second.widget()->isVisible());
+
+        // The first leaves by itself after its 3 s; only then does the second appear.
+        QTRY_VERIFY(!first.isOpen());
+        QTRY_COMPARE(screen.visible(QStringLiteral("snackBar")).size(), 1);
+        QCOMPARE(labelOf(screen.visible(QStringLiteral("snackBar")).first(), QStringLiteral("snackBarLabel")),
+                 QStringLiteral("Second"));
+        QTRY_VERIFY(!second.isOpen());
+        QTRY_VERIFY(screen.visible(QStringLiteral("snackBar")).isEmpty());
+    }
+
+    void snackSitsNearTheTopRight_data() {
+        QTest::addColumn<std::optional<double>>("width");
+        QTest::addColumn<int>("left");
+        QTest::newRow("default margin: 75% to 99%") << std::optional<double>() << 1025;
+        QTest::newRow("60% margin: 60% to 99%") << std::optional<double>(0.6 * 1366) << 820;
+    }
+
+    void snackSitsNearTheTopRight() {
+        QFETCH(std::optional<double>, width);
+        QFETCH(int, left);
+        Screen screen;
+        SnackBarController snack = ContextExtension::toSnack(screen.page(), QStringLiteral("Saved"), width);
+        QWidget* bar = snack.widget();
+        QVERIFY(bar && bar->isVisible());
+        QCOMPARE(bar->parentWidget(), &screen.window);
+        QCOMPARE(bar->geometry().left(), left);
+        QCOMPARE(bar->geometry().right() + 1, 1366 - 14); // 1% right margin
+        QCOMPARE(bar->geometry().bottom() + 1, qRound(768 * 0.2));
+    }
+
+    void snackCloseButtonEndsItEarly() {
+        Screen screen;
+        SnackBarController snack = ContextExtension::toSnack(screen.page(), QStringLiteral("Saved"));
+        QTest::mouseClick(snack.widget()->findChild<QToolButton*>(QStringLiteral("snackBarCloseButton")),
+                          Qt::LeftButton);
+        const std::optional<QVariant> result = runTask(snack.result(), std::chrono::seconds(2));
+        QVERIFY(result.has_value());
+        QVERIFY(!snack.isOpen());
+    }
+
+    void snackWithButtonRunsDeleteAlongTheBottom() {
+        Screen screen;
+        int deleted = 0;
+        SnackBarController snack = ContextExtension::toSnackWithButton(screen.page(), [&deleted] { ++deleted; });
+        QWidget* bar = snack.widget();
+        QCOMPARE(labelOf(bar, QStringLiteral("snackBarLabel")), QStringLiteral("Your recording is too short!"));
+        QCOMPARE(bar->geometry().bottom() + 1, 768);
+        QCOMPARE(bar->width(), 1366);
+        auto* button = bar->findChild<QPushButton*>(QStringLiteral("snackBarActionButton"));
+        QCOMPARE(button->text(), QStringLiteral("Delete"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(deleted, 1);
+    }
+
+    void bannersStackAtTheTopAndOutliveTheirScreen() {
+        Screen screen;
+        ContextExtension::navigationPush(screen.page(), QStringLiteral("/home"));
+        QWidget* home = screen.page();
+        ContextExtension::toGradientSnack(home, QStringLiteral("Ticket Created Successfully!"));
+        ContextExtension::toGradientSnack(home, QStringLiteral("Second"));
+        QList<QWidget*> banners = screen.visible(QStringLiteral("gradientSnack"));
+        QCOMPARE(banners.size(), 2);
+        QTRY_COMPARE(banners.at(0)->geometry(), banners.at(1)->geometry());
+        QCOMPARE(labelOf(banners.at(0), QStringLiteral("gradientSnackLabel")),
+                 QStringLiteral("Ticket Created Successfully!"));
+        // Closing the screen that asked does not keep them.
+        ContextExtension::navigatorPop(home);
+        QTRY_VERIFY(screen.visible(QStringLiteral("gradientSnack")).isEmpty());
+    }
+    void pushHelpersRememberTheCallingScreen() {
+        Screen screen;
+        QWidget* splash = screen.page();
+        ContextExtension::navigationPush(splash, QStringLiteral("/home"));
+        QCOMPARE(Navigator::root()->routeNames(), (QStringList{QStringLiteral("/"), QStringLiteral("/home")}));
+        QCOMPARE(getIt<LocalDatas>().context.data(), splash);
+
+        QWidget* home = screen.page();
+        ContextExtension::navigationPushRemoveUntil(home, QStringLiteral("/landing_screen"));
+        QCOMPARE(Navigator::root()->routeNames(), QStringList{QStringLiteral("/landing_screen")});
+        QVERIFY(!Navigator::root()->canPop());
+        // The pop leaves the remembered screen alone.
+        ContextExtension::navigatorPop(screen.page());
+        QCOMPARE(Navigator::root()->routeNames(), QStringList{QStringLiteral("/landing_screen")});
+    }
+
+    void forwardAndBackAnswersThePoppedValue_data() {
+        QTest::addColumn<QVariant>("popped");
+        QTest::newRow("popped with a value") << QVariant(QStringLiteral("saved"));
+        QTest::newRow("popped without one") << QVariant();
+    }
+
+    void forwardAndBackAnswersThePoppedValue() {
+        QFETCH(QVariant, popped);
+        Screen screen;
+        QWidget* splash = screen.page();
+        getIt<LocalDatas>().context = nullptr;
+        QTimer::singleShot(0, [&] {
+            // While the pushed route is shown, nothing new is remembered.
+            QCOMPARE(getIt<LocalDatas>().context.data(), nullptr);
+            ContextExtension::navigatorPop(screen.page(), popped);
+        });
+        const std::optional<QVariant> result =
+            runTask(ContextExtension::forwardAndBack(splash, QStringLiteral("/home")));
+        QVERIFY(result.has_value());
+        QCOMPARE(*result, popped);
+        QCOMPARE(getIt<LocalDatas>().context.data(), splash);
+        QCOMPARE(Navigator::root()->routeNames(), QStringList{QStringLiteral("/")});
+    }
+
+    void alertDefaultsOkLeftCancelRight() {
+        Screen screen;
+        int ok = 0;
+        DialogHandle dialog = ContextExtension::showAlertPopUp(
+            screen.page(), nullptr, [&ok] { ++ok; }, QStringLiteral("Delete this note?"));
+        QWidget* shown = dialog.widget();
+        QVERIFY(shown && shown->isVisible());
+        auto* okButton = shown->findChild<QPushButton*>(QStringLiteral("alertOkButton"));
+        auto* cancelButton = shown->findChild<QPushButton*>(QStringLiteral("alertCancelButton"));
+        QCOMPARE(okButton->text(), QStringLiteral("OK"));
+        QCOMPARE(cancelButton->text(), QStringLiteral("CANCEL"));
+        QCOMPARE(labelOf(shown, QStringLiteral("alertTitleLabel")), QStringLiteral("Delete this note?"));
+        QVERIFY(okButton->mapTo(shown, QPoint()).x() < cancelButton->mapTo(shown, QPoint()).x());
+
+        // OK runs its action and closes nothing.
+        QTest::mouseClick(okButton, Qt::LeftButton);
+        QCOMPARE(ok, 1);
+        QVERIFY(dialog.isOpen());
+        QTest::mouseClick(cancelButton, Qt::LeftButton);
+        QVERIFY(!dialog.isOpen());
+        QCOMPARE(runTask(dialog.result()), std::optional<QVariant>(QVariant()));
+        QCOMPARE(Navigator::root()->routeNames(), QStringList{QStringLiteral("/")});
+    }
+
+    void alertOptionsPlaceAndBarrier_data() {
+        QTest::addColumn<bool>("changePlace");
+        QTest::addColumn<bool>("dismissible");
+        QTest::newRow("swapped, closed by a tap outside") << true << true;
+        QTest::newRow("in place, taps outside ignored") << false << false;
+    }
+
+    void alertOptionsPlaceAndBarrier() {
+        QFETCH(bool, changePlace);
+        QFETCH(bool, dismissible);
+        Screen screen;
+        AlertPopUpOptions options;
+        options.changePlace = changePlace;
+        options.barrierDismissible = dismissible;
+        options.okText = QStringLiteral("Yes");
+        options.cancelText = QStringLiteral("No");
+        int cancelled = 0;
+        options.cancelOnTap = [&cancelled] { ++cancelled; };
+        DialogHandle dialog = ContextExtension::showAlertPopUp(screen.page(), new QLabel(QStringLiteral("Sure?")), {},
+                                                               QString(), options);
+        QWidget* shown = dialog.widget();
+        auto* okButton = shown->findChild<QPushButton*>(QStringLiteral("alertOkButton"));
+        auto* cancelButton = shown->findChild<QPushButton*>(QStringLiteral("alertCancelButton"));
+        QCOMPARE(okButton->text(), QStringLiteral("Yes"));
+        QCOMPARE(cancelButton->mapTo(shown, QPoint()).x() < okButton->mapTo(shown, QPoint()).x(), changePlace);
+
+        // A Cancel action of the caller's own replaces the closing.
+        QTest::mouseClick(cancelButton, Qt::LeftButton);
+        QCOMPARE(cancelled, 1);
+        QVERIFY(dialog.isOpen());
+
+        QTest::mouseClick(shown, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(dialog.isOpen(), !dismissible);
+    }
+
+    void loaderHandleClosesOnlyItsOwnLoader() {
+        Screen screen;
+        DialogHandle loader = ContextExtension::showPopUpLoader(screen.page());
+        QCOMPARE(loader.widget()->objectName(), QStringLiteral("popUpLoader"));
+        // A tap on the loader's barrier does not close it.
+        QTest::mouseClick(loader.widget(), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(loader.isOpen());
+
+        DialogHandle alert = ContextExtension::showAlertPopUp(screen.page(), nullptr, {}, QStringLiteral("Top"));
+        loader.close();
+        QVERIFY(!loader.isOpen());
+        QVERIFY(alert.isOpen());
+        QVERIFY(alert.widget()->isVisible());
+        QTRY_VERIFY(screen.visible(QStringLiteral("popUpLoader")).isEmpty());
+
+        // A pop closes the topmost dialog, not the page below it.
+        ContextExtension::navigatorPop(screen.page(), 7);
+        QVERIFY(!alert.isOpen());
+        QCOMPARE(runTask(alert.result()), std::optional<QVariant>(7));
+        QCOMPARE(Navigator::root()->routeNames(), QStringList{QStringLiteral("/")});
+    }
+
+    void contentDialogClosesOnATapOutside() {
+        Screen screen;
+        auto* viewer = new QLabel(QStringLiteral("Template"));
+        viewer->setObjectName(QStringLiteral("templateViewerLabel"));
+        DialogHandle dialog = ContextExtension::showContentDialog(screen.page(), viewer);
+        QPointer<QLabel> guard(viewer);
+        QVERIFY(viewer->isVisible());
+        QTest::mouseClick(dialog.widget(), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(!dialog.isOpen());
+        QTRY_VERIFY(!guard);
+    }
+
+    void dialogDoubleAnswersWithoutShowing() {
+        Screen screen;
+        QList<DialogRequest> requests;
+        ContextExtension::setDialogDoubleForTests([&requests](const DialogRequest& request) {
+            requests << request;
+            request.pressOk();
+        });
+        QWidget* page = screen.page();
+        const std::optional<QVariant> result = runTask(
+            ContextExtension::showAlertPopUp(
+                page, nullptr, [page] { ContextExtension::navigatorPop(page, true); }, QStringLiteral("Log out?"))
+                .result());
+        QCOMPARE(result, std::optional<QVariant>(true));
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.first().title, QStringLiteral("Log out?"));
+        QCOMPARE(requests.first().okText, QStringLiteral("OK"));
+        QVERIFY(screen.visible(QStringLiteral("alertPopUp")).isEmpty());
+        // The OK action's pop closed the stand-in dialog, not the page.
+        QCOMPARE(Navigator::root()->routeNames(), QStringList{QStringLiteral("/")});
+
+        // A double that answers nothing closes the dialog without a value.
+        ContextExtension::setDialogDoubleForTests([](const DialogRequest&) {});
+        const std::optional<QVariant> none =
+            runTask(ContextExtension::showContentDialog(page, new QLabel).result(), std::chrono::seconds(2));
+        QCOMPARE(none, std::optional<QVariant>(QVariant()));
+    }
+};
+
+QTEST_MAIN(TestKitContext)
+#include "test_kit_context.moc"

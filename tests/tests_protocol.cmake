@@ -1,0 +1,7 @@
+# Tests of the protocol area.
+add_library(notewise_protocol_support STATIC support/protocol_fixture.cpp)
+target_link_libraries(notewise_protocol_support PUBLIC notewise_test_support NotewiseStandIn PRIVATE notewise_warnings)
+target_precompile_headers(notewise_protocol_support REUSE_FROM notewise_pch)
+
+notewise_add_test(test_protocol SOURCES test_protocol.cpp LIBRARIES notewise_protocol_support)
+notewise_add_test(test_protocol_stand_in SOURCES test_protocol_stand_in.cpp LIBRARIES notewise_protocol_support)
