@@ -1,33 +1,24 @@
 #include "main.h"
 
-#include "Bloc/theme/theme_bloc.h"
 #include "Services/bindings.h"
 #include "Services/crash_log.h"
 #include "Services/low_latency_audio_engine.h"
-#include "Services/service_registry.h"
 #include "Services/store_home.h"
-#include "Utils/delays.h"
 #include "Utils/navigator.h"
 #include "Utils/screen_units.h"
-#include "Utils/theme_datas.h"
+#include "Utils/theme_follower.h"
 #include "routes.h"
 
 #include "plugin_registry.h"
 #include "standard_folders/standard_folders_plugin.h"
 #include "window_manager/window_manager_plugin.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QGraphicsOpacityEffect>
-#include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
-#include <QPropertyAnimation>
 #include <QStackedWidget>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -35,7 +26,6 @@
 namespace {
 
 const QSize kWindowSize{1366, 768};
-constexpr std::chrono::milliseconds kThemeFade{200};
 
 QCoro::Task<> showAndFocus(WindowManagerPlugin* windowManager, std::shared_ptr<bool> failed) {
     if (*failed)
@@ -67,44 +57,8 @@ MyApp::MyApp(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_stack);
-    if (serviceRegistry().isRegistered<ThemeBloc>())
-        connect(&getIt<ThemeBloc>(), &ThemeBloc::stateChanged, this, [this] { applyTheme(true); });
-    applyTheme(false);
+    new ThemeFollower(window(), this);
     m_navigator->pushNamed(QString::fromLatin1(kInitialRoute));
-}
-
-void MyApp::applyTheme(bool animated) {
-    // Only the stored choice counts, never the system's appearance.
-    const bool light = serviceRegistry().isRegistered<ThemeBloc>() ? getIt<ThemeBloc>().storedLight() : true;
-    const ThemeDatas datas;
-    const ThemeData& theme = datas.theme(!light);
-    // The native macOS style ignores palettes; Fusion draws with ours.
-    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-
-    QWidget* target = window();
-    if (animated && target->isVisible() && !target->size().isEmpty()) {
-        // The old look fades out over the new one.
-        auto* shot = new QLabel(target);
-        shot->setObjectName(QStringLiteral("themeFadeOverlay"));
-        shot->setAttribute(Qt::WA_TransparentForMouseEvents);
-        shot->setPixmap(target->grab());
-        shot->setGeometry(target->rect());
-        auto* effect = new QGraphicsOpacityEffect(shot);
-        shot->setGraphicsEffect(effect);
-        shot->show();
-        shot->raise();
-        auto* fade = new QPropertyAnimation(effect, "opacity", shot);
-        fade->setDuration(static_cast<int>(Delays::scaled(kThemeFade).count()));
-        fade->setStartValue(1.0);
-        fade->setEndValue(0.0);
-        connect(fade, &QPropertyAnimation::finished, shot, &QObject::deleteLater);
-        fade->start();
-    }
-    // The style sheet first: re-polishing puts back the palette it found.
-    target->setStyleSheet(theme.styleSheet);
-    target->setPalette(theme.palette);
-    setProperty("darkTheme", theme.dark);
 }
 
 MyApp::~MyApp() = default;

@@ -21,9 +21,6 @@ public:
     Navigator& navigator() { return *m_navigator; }
 
 private:
-    // The window shows the stored theme choice; a change cross-fades over 200 ms.
-    void applyTheme(bool animated);
-
     QStackedWidget* m_stack;
     Navigator* m_navigator;
 };

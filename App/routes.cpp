@@ -5,7 +5,9 @@
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
 #include "Utils/logging.h"
+#include "Bloc/home_screen_pc/home_screen_pc_bloc.h"
 #include "Views/forgot_password/forgot_password_screen.h"
+#include "Views/home/home_screen_pc.h"
 #include "Views/landing/landing_screen.h"
 #include "Views/placeholder_page.h"
 #include "Views/splash/splash_screen.h"
@@ -81,7 +83,8 @@ PageRoute buildPage(const Route& route, const RouteSettings& settings) {
         // Before the page exists: the connectivity checker reloads data only once home was reached.
         if (serviceRegistry().isRegistered<LocalDatas>())
             getIt<LocalDatas>().homeReached = true;
-        return {std::make_unique<PlaceholderPage>(QString::fromLatin1(route.screen), name), RouteTransition::Fade};
+        // The route's tab controller lives with the page, which closes it.
+        return {std::make_unique<HomeScreenPc>(new HomeScreenPcBloc), RouteTransition::Fade};
     }
     if (name == QLatin1String("/"))
         return {std::make_unique<SplashScreen>(), RouteTransition::Default};

@@ -1,4 +1,4 @@
-# Sources of the home_services area; listed here while the area is built, folded into CMakeLists.txt afterwards.
+# Sources of the home services area.
 target_sources(App PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Bloc/list/list_bloc.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Services/api_services_appointments.cpp

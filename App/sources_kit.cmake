@@ -1,4 +1,4 @@
-# Sources of the kit area; listed here while the area is built, folded into CMakeLists.txt afterwards.
+# Sources of the kit area.
 qt_add_resources(NOTEWISE_KIT_RESOURCES ${CMAKE_CURRENT_LIST_DIR}/assets/kit.qrc)
 target_sources(App PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Bloc/theme/details_bloc.cpp
@@ -28,5 +28,6 @@ target_sources(App PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Utils/spinning_icon.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/text_extensions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/theme_datas.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Utils/theme_follower.cpp
     ${NOTEWISE_KIT_RESOURCES}
 )

@@ -1,4 +1,4 @@
-# Sources of the protocol area; listed here while the area is built, folded into CMakeLists.txt afterwards.
+# Sources of the protocol area.
 target_sources(App PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Services/api_services.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Services/dio_services.cpp

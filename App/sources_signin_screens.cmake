@@ -1,4 +1,4 @@
-# Sources of the signin_screens area; listed here while the area is built, folded into CMakeLists.txt afterwards.
+# Sources of the signin screens area.
 qt_add_resources(NOTEWISE_SIGNIN_RESOURCES ${CMAKE_CURRENT_LIST_DIR}/assets/signin/signin.qrc)
 target_sources(App PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Bloc/forgot_password/forgot_password_bloc.cpp

@@ -1,4 +1,4 @@
-# Sources of the store area; listed here while the area is built, folded into CMakeLists.txt afterwards.
+# Sources of the store area.
 target_sources(App PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Services/box_file.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Services/box_frame.cpp

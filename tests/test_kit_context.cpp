@@ -4,32 +4,47 @@
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
 #include "Utils/context_extension.h"
+#include "Utils/delays.h"
+#include "Utils/delays.h"
 #include "Utils/navigator.h"
-#include "main.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using test_support::runTask;
 
 namespace {
 
-// A window with the application's page stack in it, as the host builds it.
+// A window with a page stack and its navigator, as the root view has them; every route is a plain page
+// named after it.
 struct Screen {
     Screen() {
         window.resize(1366, 768);
         fixture = std::make_unique<test_support::AppFixture>(&window);
         serviceRegistry().registerSingleton(std::make_unique<LocalDatas>());
-        app = new MyApp(&window);
-        app->resize(window.size());
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* stack = new QStackedWidget(&window);
+        layout->addWidget(stack);
+        navigator = new Navigator(
+            stack,
+            [](const RouteSettings& settings) {
+                auto page = std::make_unique<QLabel>(settings.name);
+                page->setObjectName(settings.name);
+                return PageRoute{std::move(page), RouteTransition::Default};
+            },
+            &window);
+        navigator->pushNamed(QStringLiteral("/"));
         window.show();
     }
     ~Screen() {
         ContextExtension::setDialogDoubleForTests({});
-        delete app;
+        delete navigator;
     }
 
     QWidget* page() const { return Navigator::root()->currentPage(); }
@@ -44,7 +59,24 @@ struct Screen {
 
     QWidget window;
     std::unique_ptr<test_support::AppFixture> fixture;
-    MyApp* app = nullptr;
+    Navigator* navigator = nullptr;
+};
+
+// Records the shows and hides of snack bars by their message.
+class ShowRecorder : public QObject {
+public:
+    QStringList events;
+    void watch(QWidget* bar) { bar->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+            auto* label = watched->findChild<QLabel*>(QStringLiteral("snackBarLabel"));
+            events << (event->type() == QEvent::Show ? QStringLiteral("show ") : QStringLiteral("hide ")) +
+                          (label ? label->text() : QString());
+        }
+        return false;
+    }
 };
 
 QString labelOf(QWidget* w, const QString& name) {
@@ -73,6 +105,9 @@ private slots:
         Screen screen;
         SnackBarController first = ContextExtension::toSnack(screen.page(), QStringLiteral("<b>First</b>"));
         SnackBarController second = ContextExtension::toSnack(screen.page(), QStringLiteral("Second"));
+        ShowRecorder recorder;
+        recorder.watch(first.widget());
+        recorder.watch(second.widget());
 
         QList<QWidget*> shown = screen.visible(QStringLiteral("snackBar"));
         QCOMPARE(shown.size(), 1);
@@ -82,11 +117,9 @@ private slots:
         QVERIFY(!second.widget()->isVisible());
 
         // The first leaves by itself after its 3 s; only then does the second appear.
-        QTRY_VERIFY(!first.isOpen());
-        QTRY_COMPARE(screen.visible(QStringLiteral("snackBar")).size(), 1);
-        QCOMPARE(labelOf(screen.visible(QStringLiteral("snackBar")).first(), QStringLiteral("snackBarLabel")),
-                 QStringLiteral("Second"));
         QTRY_VERIFY(!second.isOpen());
+        QCOMPARE(recorder.events, (QStringList{QStringLiteral("hide <b>First</b>"), QStringLiteral("show Second"),
+                                               QStringLiteral("hide Second")}));
         QTRY_VERIFY(screen.visible(QStringLiteral("snackBar")).isEmpty());
     }
 
@@ -136,15 +169,18 @@ private slots:
 
     void bannersStackAtTheTopAndOutliveTheirScreen() {
         Screen screen;
+        Delays::setScale(0.05); // banners stay 150 ms here, long enough to look at
         ContextExtension::navigationPush(screen.page(), QStringLiteral("/home"));
         QWidget* home = screen.page();
         ContextExtension::toGradientSnack(home, QStringLiteral("Ticket Created Successfully!"));
         ContextExtension::toGradientSnack(home, QStringLiteral("Second"));
-        QList<QWidget*> banners = screen.visible(QStringLiteral("gradientSnack"));
-        QCOMPARE(banners.size(), 2);
-        QTRY_COMPARE(banners.at(0)->geometry(), banners.at(1)->geometry());
-        QCOMPARE(labelOf(banners.at(0), QStringLiteral("gradientSnackLabel")),
-                 QStringLiteral("Ticket Created Successfully!"));
+        const QList<QWidget*> shown = screen.visible(QStringLiteral("gradientSnack"));
+        QCOMPARE(shown.size(), 2);
+        QPointer<QWidget> a(shown.at(0));
+        QPointer<QWidget> b(shown.at(1));
+        QCOMPARE(labelOf(a, QStringLiteral("gradientSnackLabel")), QStringLiteral("Ticket Created Successfully!"));
+        // Both at the same place, 15 px below the top once they have slid in.
+        QTRY_VERIFY(a && b && a->geometry() == b->geometry() && a->y() == 15 - 6);
         // Closing the screen that asked does not keep them.
         ContextExtension::navigatorPop(home);
         QTRY_VERIFY(screen.visible(QStringLiteral("gradientSnack")).isEmpty());

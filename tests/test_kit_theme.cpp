@@ -4,7 +4,7 @@
 #include "Bloc/theme/theme_bloc.h"
 #include "Services/service_registry.h"
 #include "Utils/theme_datas.h"
-#include "main.h"
+#include "Utils/theme_follower.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -60,7 +60,7 @@ private slots:
         serviceRegistry().registerSingleton(std::make_unique<ThemeBloc>(!box.store().getTheme(), box.store()));
         const ThemeDatas themes;
 
-        auto* app = new MyApp(&window);
+        ThemeFollower follower(&window);
         window.show();
         // Dark from the first screen on.
         QCOMPARE(pageBackground(window), themes.darkTheme.pageBackground);
@@ -80,7 +80,15 @@ private slots:
         getIt<ThemeBloc>().add(ChangeTheme{});
         QCOMPARE(box.writes, (QList<bool>{true, false}));
         QCOMPARE(pageBackground(window), themes.darkTheme.pageBackground);
-        delete app;
+        QVERIFY(follower.isDark());
+    }
+
+    void withoutAThemeControllerTheWindowIsLight() {
+        QWidget window;
+        test_support::AppFixture fixture(&window);
+        ThemeFollower follower(&window);
+        QVERIFY(!follower.isDark());
+        QCOMPARE(pageBackground(window), QColor::fromRgba(0xFFF5F5F5));
     }
 
     void themesCarryTheirRoleColours() {

@@ -1,1 +1,10 @@
 # Tests of the home_screens area.
+add_library(notewise_home_screens_support STATIC
+    support/home_screens_fixture.cpp
+    support/home_services_fixture.cpp
+    support/store_memory_secure_store.cpp)
+target_link_libraries(notewise_home_screens_support PUBLIC notewise_protocol_support PRIVATE notewise_warnings)
+target_precompile_headers(notewise_home_screens_support REUSE_FROM notewise_pch)
+
+notewise_add_test(test_home_screens SOURCES test_home_screens.cpp LIBRARIES notewise_home_screens_support)
+notewise_add_test(test_home_screens_app_bar SOURCES test_home_screens_app_bar.cpp LIBRARIES notewise_home_screens_support)

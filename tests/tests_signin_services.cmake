@@ -1,1 +1,7 @@
 # Tests of the signin_services area.
+add_library(notewise_signin_support STATIC support/signin_fixture.cpp support/store_memory_secure_store.cpp)
+target_link_libraries(notewise_signin_support PUBLIC notewise_protocol_support PRIVATE notewise_warnings)
+target_precompile_headers(notewise_signin_support REUSE_FROM notewise_pch)
+
+notewise_add_test(test_signin_services SOURCES test_signin_services.cpp LIBRARIES notewise_signin_support)
+notewise_add_test(test_signin_services_kit SOURCES test_signin_services_kit.cpp LIBRARIES notewise_signin_support)

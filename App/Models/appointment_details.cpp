@@ -219,7 +219,13 @@ QString formatDuration(const QString& length) {
 }
 
 QList<GroupedContent> groupItemsByDate(const QList<AppointmentDetails>& appointments) {
-    QList<GroupedContent> groups;
+    // Grouped by calendar day; the local midnight of each day is worked out once per group, since every
+    // local-time conversion asks the system's time-zone data.
+    struct Day {
+        QDate date;
+        QList<AppointmentDetails> appointments;
+    };
+    QList<Day> days;
     QList<AppointmentDetails> unreadable;
     for (const AppointmentDetails& appointment : appointments) {
         const auto date = appointment.appDate ? parseMonthDayYear(*appointment.appDate) : std::nullopt;
@@ -227,15 +233,17 @@ QList<GroupedContent> groupItemsByDate(const QList<AppointmentDetails>& appointm
             unreadable.append(appointment);
             continue;
         }
-        const QDateTime day = date->startOfDay();
-        auto group = std::find_if(groups.begin(), groups.end(), [&](const GroupedContent& g) { return g.day == day; });
-        if (group == groups.end())
-            groups.append({day, {appointment}});
+        auto day = std::find_if(days.begin(), days.end(), [&](const Day& d) { return d.date == *date; });
+        if (day == days.end())
+            days.append({*date, {appointment}});
         else
-            group->appointments.append(appointment);
+            day->appointments.append(appointment);
     }
-    std::sort(groups.begin(), groups.end(),
-              [](const GroupedContent& a, const GroupedContent& b) { return a.day > b.day; });
+    std::sort(days.begin(), days.end(), [](const Day& a, const Day& b) { return a.date > b.date; });
+    QList<GroupedContent> groups;
+    groups.reserve(days.size() + 1);
+    for (Day& day : days)
+        groups.append({day.date.startOfDay(), std::move(day.appointments)});
     if (!unreadable.isEmpty())
         groups.append({QDateTime(), unreadable});
     return groups;

@@ -7,6 +7,7 @@ target_sources(App PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/edit_template_model.cpp
     ${CMAKE_CURRENT_LIST_DIR}/feedback_model.cpp
     ${CMAKE_CURRENT_LIST_DIR}/issue_category_model.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/html_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/json_read.cpp
     ${CMAKE_CURRENT_LIST_DIR}/new_patient.cpp
     ${CMAKE_CURRENT_LIST_DIR}/notifications_model.cpp

@@ -83,7 +83,7 @@ QCoro::Task<bool> ApiServices::forgotPassword(QString email) {
     QPointer<ApiServices> self(this);
     const std::optional<ApiAnswer> answer =
         co_await call(recoveryRequest(QStringLiteral("forgotPasswordOTPSend"), recoveryBody(email)));
-    co_return self && answer.has_value();
+    co_return self&& answer.has_value();
 }
 
 QCoro::Task<bool> ApiServices::forgotPasswordOTPverify(QString email, QString code) {
@@ -92,7 +92,7 @@ QCoro::Task<bool> ApiServices::forgotPasswordOTPverify(QString email, QString co
     body.insert(QStringLiteral("txtVerifyOTP"), code);
     const std::optional<ApiAnswer> answer =
         co_await call(recoveryRequest(QStringLiteral("forgotPasswordOTPVerify"), body));
-    co_return self && answer.has_value();
+    co_return self&& answer.has_value();
 }
 
 QCoro::Task<bool> ApiServices::resetPasswordRequest(QString email, QString newPassword) {
@@ -102,7 +102,7 @@ QCoro::Task<bool> ApiServices::resetPasswordRequest(QString email, QString newPa
     body.insert(QStringLiteral("txtConfirmPass"), newPassword);
     const std::optional<ApiAnswer> answer =
         co_await call(recoveryRequest(QStringLiteral("resetPasswordRequest"), body));
-    co_return self && answer.has_value();
+    co_return self&& answer.has_value();
 }
 
 QCoro::Task<> ApiServices::logout() {

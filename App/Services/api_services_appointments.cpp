@@ -79,8 +79,8 @@ std::optional<QList<AppointmentDetails>> readAppointmentRows(const QJsonValue& d
         return std::nullopt;
     }
     // An entity can only be in a text when its characters, or an escape of its "&", are in the body.
-    const bool mayHoldEntities = body.contains(QByteArrayView(kApostropheEntity.data(), kApostropheEntity.size())) ||
-                                 body.contains("\\u");
+    const bool mayHoldEntities =
+        body.contains(QByteArrayView(kApostropheEntity.data(), kApostropheEntity.size())) || body.contains("\\u0026");
     const QJsonArray rows = data.toArray();
     QList<AppointmentDetails> result;
     result.reserve(rows.size());
@@ -102,6 +102,32 @@ std::optional<QList<AppointmentDetails>> readAppointmentRows(const QJsonValue& d
     return result;
 }
 
+std::optional<QList<AppointmentDetails>> appointmentsFromAnswer(const ApiRequest& request,
+                                                                ApiResult<HttpAnswer> outcome) {
+    // The list is re-checked every 5 s and mostly comes back as it was: the same text gives the same
+    // rows, so an unchanged day is neither parsed nor read again. UI thread only, like every caller.
+    struct LastAnswer {
+        QByteArray text;
+        QList<AppointmentDetails> rows;
+    };
+    static LastAnswer last;
+    if (outcome && outcome->statusCode == 200 && !last.text.isNull() && outcome->body == last.text)
+        return last.rows;
+
+    const QByteArray text = outcome ? outcome->body : QByteArray();
+    // Turned into apostrophes in the text itself, so that a long day is parsed once.
+    if (outcome)
+        outcome.value().body.replace(QByteArrayView(kApostropheEntity.data(), kApostropheEntity.size()), "'");
+    const std::optional<ApiAnswer> answer = ApiServices::evaluate(request, outcome);
+    if (!answer)
+        return std::nullopt;
+    std::optional<QList<AppointmentDetails>> rows =
+        readAppointmentRows(answer->data(), answer->body, request.action + QStringLiteral(" got this error "));
+    if (rows)
+        last = LastAnswer{text, *rows};
+    return rows;
+}
+
 QCoro::Task<std::optional<QList<AppointmentDetails>>> ApiServices::getAppointments(QString statusLabel,
                                                                                    std::optional<QDateTime> day) {
     QPointer<ApiServices> self(this);
@@ -113,10 +139,12 @@ QCoro::Task<std::optional<QList<AppointmentDetails>>> ApiServices::getAppointmen
     // This action alone spells its token header in lower case and names a client of its own.
     request.authorizationName = "authorization";
     request.extraHeaders.append({QByteArrayLiteral("user-agent"), QByteArrayLiteral("Zidedizidov_Uroza")});
-    std::optional<ApiAnswer> answer = co_await call(request);
-    if (!self || !answer)
+    // Sent here rather than through call(): the answer's text is looked at before it is parsed.
+    RequestOptions options{headersFor(request), request.contentType};
+    ApiResult<HttpAnswer> outcome = co_await getIt<DioServices>().postMethod(request.url, request.body, options);
+    if (!self)
         co_return std::nullopt;
-    co_return readAppointmentRows(answer->data(), answer->body, QStringLiteral("getAppointmentList got this error "));
+    co_return appointmentsFromAnswer(request, std::move(outcome));
 }
 
 QCoro::Task<bool> ApiServices::changeAsReadNotes(QString appointmentId, QString action) {
@@ -127,7 +155,7 @@ QCoro::Task<bool> ApiServices::changeAsReadNotes(QString appointmentId, QString 
     ApiRequest request = ApiRequest::post(QStringLiteral("is_read_verification"), kModule);
     request.withBody(body).withJsonContentType().reporting(Refusal::Banner);
     std::optional<ApiAnswer> answer = co_await call(request);
-    co_return self && answer;
+    co_return self&& answer;
 }
 
 QCoro::Task<bool> ApiServices::postAndUnpostInEHR(QString appointmentId) {

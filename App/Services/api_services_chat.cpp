@@ -24,8 +24,7 @@ constexpr std::chrono::milliseconds kNotificationWait = 3s;
 
 // Reads every element of a list with `read`; one that cannot be read is logged and left out rather than
 // emptying the whole list.
-template <class T, class Reader>
-QList<T> readEach(const QJsonArray& elements, const QString& logLabel, Reader read) {
+template <class T, class Reader> QList<T> readEach(const QJsonArray& elements, const QString& logLabel, Reader read) {
     QList<T> result;
     result.reserve(elements.size());
     for (qsizetype i = 0; i < elements.size(); ++i) {
@@ -72,7 +71,8 @@ QCoro::Task<QList<SupportModel>> ApiServices::getSupportChat(QString scribeUserI
                                       {QStringLiteral("receiver"), scribeUserId}};
     const QList<MultipartFile> noFiles;
     // Like every POST of the server client, a failed send is tried once more with the same fields.
-    ApiResult<HttpAnswer> outcome = co_await HttpServices::postMultipart(request.url, headersFor(request), fields, noFiles);
+    ApiResult<HttpAnswer> outcome =
+        co_await HttpServices::postMultipart(request.url, headersFor(request), fields, noFiles);
     if (!self)
         co_return QList<SupportModel>();
     if (!outcome) {
@@ -93,7 +93,8 @@ QCoro::Task<QList<SupportModel>> ApiServices::getSupportChat(QString scribeUserI
 
 QCoro::Task<std::optional<qint64>> ApiServices::getConvID() {
     QPointer<ApiServices> self(this);
-    std::optional<ApiAnswer> answer = co_await call(bareStatusPost(QStringLiteral("getScribeAssign"), QStringLiteral("Scribe")));
+    std::optional<ApiAnswer> answer =
+        co_await call(bareStatusPost(QStringLiteral("getScribeAssign"), QStringLiteral("Scribe")));
     if (!self || !answer)
         co_return std::nullopt;
     const QString label = QStringLiteral("getConvID got this error =>");

@@ -32,6 +32,9 @@ std::optional<QList<TemplateModel>> readTemplates(const ApiAnswer& answer) {
 } // namespace
 
 QCoro::Task<> ApiServices::dropDownCounts(std::optional<QDateTime> day) {
+    // The counters follow the newest request: an older answer that arrives late must not overwrite them.
+    static quint64 newestRequest = 0;
+    const quint64 thisRequest = ++newestRequest;
     QPointer<ApiServices> self(this);
     OrderedJsonObject body;
     body.insert(QStringLiteral("selDate"),
@@ -41,7 +44,7 @@ QCoro::Task<> ApiServices::dropDownCounts(std::optional<QDateTime> day) {
                                    .withJsonContentType()
                                    .reporting(Refusal::Message);
     const std::optional<ApiAnswer> answer = co_await call(request);
-    if (!self || !answer)
+    if (!self || !answer || thisRequest != newestRequest)
         co_return;
     const QJsonValue data = answer->data();
     if (!data.isObject()) {

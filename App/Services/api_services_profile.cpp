@@ -52,8 +52,8 @@ QCoro::Task<> ApiServices::getBasicInfo() {
         co_return;
     }
 
-    const ApiRequest request = jsonPost(QStringLiteral("getUserBasicInfo"), kNotesModule, OrderedJsonObject{},
-                                        Refusal::Message);
+    const ApiRequest request =
+        jsonPost(QStringLiteral("getUserBasicInfo"), kNotesModule, OrderedJsonObject{}, Refusal::Message);
     const std::optional<ApiAnswer> answer = co_await call(request);
     if (!self)
         co_return;
@@ -77,8 +77,7 @@ QCoro::Task<> ApiServices::getBasicInfo() {
     co_await getAllSpec();
 }
 
-QCoro::Task<std::optional<ApiError>> ApiServices::updateBasicInfo(std::optional<QString> imagePath,
-                                                                   SaveUserInfo info) {
+QCoro::Task<std::optional<ApiError>> ApiServices::updateBasicInfo(std::optional<QString> imagePath, SaveUserInfo info) {
     QPointer<ApiServices> self(this);
     ApiRequest request = ApiRequest::post(QStringLiteral("saveUserBasicInfoNew"), kNotesModule);
     const OrderedJsonObject form = info.toOrderedJson();
@@ -113,9 +112,9 @@ QCoro::Task<bool> ApiServices::removeProfileImage() {
     QPointer<ApiServices> self(this);
     OrderedJsonObject body;
     body.insert(QStringLiteral("id"), QString());
-    const std::optional<ApiAnswer> answer = co_await call(
-        jsonPost(QStringLiteral("clearProfilePic"), kNotesModule, body, Refusal::MessageOrFallback));
-    co_return self && answer.has_value();
+    const std::optional<ApiAnswer> answer =
+        co_await call(jsonPost(QStringLiteral("clearProfilePic"), kNotesModule, body, Refusal::MessageOrFallback));
+    co_return self&& answer.has_value();
 }
 
 QCoro::Task<bool> ApiServices::updatePreference(QString templateId, QString templateName, bool enableConsent,
@@ -144,7 +143,7 @@ QCoro::Task<bool> ApiServices::sendOTP(QString mobile, QString countryCode) {
     body.insert(QStringLiteral("isFrom"), kIsFrom);
     const std::optional<ApiAnswer> answer = co_await call(
         jsonPost(QStringLiteral("profileProviderMobileOTPSend"), kDevModule, body, Refusal::MessageOrFallback));
-    co_return self && answer.has_value();
+    co_return self&& answer.has_value();
 }
 
 QCoro::Task<bool> ApiServices::verifyOTP(QString mobile, QString countryCode, QString code) {
@@ -157,7 +156,7 @@ QCoro::Task<bool> ApiServices::verifyOTP(QString mobile, QString countryCode, QS
     body.insert(QStringLiteral("txtVerifyOTP"), code.trimmed());
     const std::optional<ApiAnswer> answer = co_await call(
         jsonPost(QStringLiteral("profileProviderMobileOTPVerify"), kDevModule, body, Refusal::MessageOrFallback));
-    co_return self && answer.has_value();
+    co_return self&& answer.has_value();
 }
 
 QCoro::Task<bool> ApiServices::hipaaValueCheck() {
@@ -175,9 +174,9 @@ QCoro::Task<bool> ApiServices::hipaaComplainceActivate(bool isHipaa) {
     OrderedJsonObject body;
     body.insert(QStringLiteral("isHipaa"), yesNo(isHipaa));
     body.insert(QStringLiteral("isAudio"), QStringLiteral("No"));
-    const std::optional<ApiAnswer> answer = co_await call(
-        jsonPost(QStringLiteral("saveProviderPrivacy"), kDevModule, body, Refusal::MessageOrFallback));
-    co_return self && answer.has_value();
+    const std::optional<ApiAnswer> answer =
+        co_await call(jsonPost(QStringLiteral("saveProviderPrivacy"), kDevModule, body, Refusal::MessageOrFallback));
+    co_return self&& answer.has_value();
 }
 
 QCoro::Task<> ApiServices::getAllSpec() {
@@ -213,8 +212,7 @@ QCoro::Task<> ApiServices::getAllSpec() {
 
 QCoro::Task<QStringList> ApiServices::getPatientTypes() {
     QPointer<ApiServices> self(this);
-    const ApiRequest request =
-        ApiRequest::get(QStringLiteral("getAppType"), kNotesModule).reporting(Refusal::Silent);
+    const ApiRequest request = ApiRequest::get(QStringLiteral("getAppType"), kNotesModule).reporting(Refusal::Silent);
     const std::optional<ApiAnswer> answer = co_await call(request);
     const QStringList fallback{kDefaultPatientType};
     if (!self || !answer)

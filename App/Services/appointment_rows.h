@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Models/appointment_details.h"
+#include "Services/api_result.h"
+#include "Services/http_answer.h"
 
 #include <QByteArray>
 #include <QJsonValue>
@@ -8,6 +10,8 @@
 #include <QString>
 
 #include <optional>
+
+struct ApiRequest;
 
 // The rows of an appointment-list answer's `data`, in the server's order, each with every "&#039;" the
 // server left in it turned into an apostrophe. A row that cannot be read is logged under `logLabel` and
@@ -18,3 +22,9 @@ std::optional<QList<AppointmentDetails>> readAppointmentRows(const QJsonValue& d
 
 // A JSON value with "&#039;" replaced by "'" in every text and key, however deeply nested.
 QJsonValue withApostrophes(const QJsonValue& value);
+
+// What getAppointments makes of the outcome of its request: nothing when it failed or was refused
+// (reported as the request says), else its rows. An answer whose text equals the last one read gives
+// the same rows (the same shared list) without being parsed again.
+std::optional<QList<AppointmentDetails>> appointmentsFromAnswer(const ApiRequest& request,
+                                                                ApiResult<HttpAnswer> outcome);

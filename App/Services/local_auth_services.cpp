@@ -8,6 +8,7 @@
 #include "Utils/logging.h"
 #include "Utils/navigator.h"
 #include "Views/app_lock/passcode_screen.h"
+#include "Views/landing/signin_colors.h"
 
 #include "device_auth/device_auth_plugin.h"
 #include "plugin_registry.h"
@@ -132,8 +133,7 @@ QCoro::Task<bool> LocalAuthServices::lockScreen(QWidget* context, QString pin, b
     options.correctString = pin;
     options.digits = static_cast<int>(pin.size());
     options.canCancel = canCancel;
-    options.customButtonIcon =
-        KitIcons::tinted(kFingerprintIcon, context->palette().color(QPalette::WindowText), QSize(28, 28));
+    options.customButtonIcon = KitIcons::tinted(kFingerprintIcon, SigninColors::theme().secondaryHeader, QSize(28, 28));
     options.customButtonToolTip = QStringLiteral("Unlock as the device owner");
     options.onCustomButton = [](PasscodeScreen* screen) {
         auto check = unlockByDeviceOwner(screen);

@@ -1,5 +1,7 @@
 #include "Utils/text_extensions.h"
 
+#include "Models/html_text.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -40,40 +42,7 @@ QString DevDebugExtension::makeSmall(const QString& text, std::optional<int> max
 }
 
 QString DevDebugExtension::removeTags(const QString& text) {
-    static const QRegularExpression tag(QStringLiteral("<[^>]*?>"));
-    static const QRegularExpression numeric(QStringLiteral("&#(x[0-9a-fA-F]+|[0-9]+);"));
-    static const std::pair<const char*, const char*> named[] = {
-        {"&amp;", "&"},      {"&lt;", "<"},       {"&gt;", ">"},        {"&quot;", "\""},
-        {"&apos;", "'"},     {"&nbsp;", " "},     {"&#39;", "'"},       {"&copy;", "\u00A9"},
-        {"&reg;", "\u00AE"}, {"&deg;", "\u00B0"}, {"&euro;", "\u20AC"},
-    };
-
-    QString out = text;
-    out.remove(tag);
-    // In this order: "&amp;" first, so a doubly encoded sign ends up decoded once more.
-    for (const auto& [entity, character] : named)
-        out.replace(QString::fromUtf8(entity), QString::fromUtf8(character));
-
-    QString decoded;
-    qsizetype last = 0;
-    for (QRegularExpressionMatchIterator it = numeric.globalMatch(out); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        decoded += out.mid(last, match.capturedStart() - last);
-        const QString number = match.captured(1);
-        bool ok = false;
-        const uint code = number.startsWith(QLatin1Char('x')) ? number.mid(1).toUInt(&ok, 16) : number.toUInt(&ok, 10);
-        // A number that does not read, or is no character, stays as it was.
-        const bool valid = ok && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
-        if (valid) {
-            const char32_t character = code;
-            decoded += QString::fromUcs4(&character, 1);
-        } else {
-            decoded += match.captured(0);
-        }
-        last = match.capturedEnd();
-    }
-    decoded += out.mid(last);
-    return decoded.trimmed();
+    return ::removeTags(text);
 }
 
 QString DevDebugExtension::removeInt(const QString& text) {

@@ -62,6 +62,11 @@ QString bodyText(const StandInRequest& request, const char* key) {
     return request.json.toObject().value(QLatin1StringView(key)).toString();
 }
 
+// A C string of the sample table as JSON: a text, or null for none.
+QJsonValue textValue(const char* value) {
+    return value ? QJsonValue(QString::fromUtf8(value)) : QJsonValue(QJsonValue::Null);
+}
+
 QString time(int hour, int minute) {
     return QTime(hour, minute).toString(QStringLiteral("hh:mm AP"));
 }
@@ -210,10 +215,12 @@ QJsonArray StandInHome::sampleDay(const QDate& today) {
     // One visit per state the list shows, for the conversation recording, the dictation and the picked
     // file, and a deleted, a posted and a read one; two of yesterday for the day filter.
     static const Visit visits[] = {
-        {"Emma Johnson", 8, 30, "record", "1", "3", "0", "0", "1", "00:12:05", "Knee pain after a fall", "New Patient", 0},
+        {"Emma Johnson", 8, 30, "record", "1", "3", "0", "0", "1", "00:12:05", "Knee pain after a fall", "New Patient",
+         0},
         {"Noah Williams", 9, 0, "record", "1", "3", "1", "0", "1", "00:07:42", "Blood pressure review", "Follow-up", 0},
         {"Olivia Brown", 9, 30, "dictate", "3", "3", "0", "1", "1", "00:03:10", "Annual physical", "Follow-up", 0},
-        {"Liam O&#039;Brien", 10, 0, "record", "0", "2", "1", "0", "1", "00:00:00", "Persistent cough", "New Patient", 0},
+        {"Liam O&#039;Brien", 10, 0, "record", "0", "2", "1", "0", "1", "00:00:00", "Persistent cough", "New Patient",
+         0},
         {"Ava Martinez", 10, 30, "record", "7", "3", "1", "0", "1", "00:15:20", "Migraine", "Follow-up", 0},
         {"Sophia Davis", 11, 0, "record", "2", "1", "1", "0", "1", "00:04:55", "Diabetes check", "Follow-up", 0},
         {"Mason Garcia", 11, 30, "dictate", "2", "1", "1", "0", "1", "00:01:05", "Rash on both arms", "New Patient", 0},
@@ -239,18 +246,18 @@ QJsonArray StandInHome::sampleDay(const QDate& today) {
         row.insert(QStringLiteral("start_time"), time(visit.hour, visit.minute));
         row.insert(QStringLiteral("booktime_date"),
                    QDateTime(day, QTime(visit.hour, visit.minute)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-        row.insert(QStringLiteral("audioType"), visit.audioType ? QJsonValue(visit.audioType) : QJsonValue::Null);
+        row.insert(QStringLiteral("audioType"), textValue(visit.audioType));
         if (visit.status)
-            row.insert(QStringLiteral("status"), visit.status);
+            row.insert(QStringLiteral("status"), textValue(visit.status));
         else
             row.remove(QStringLiteral("status"));
-        row.insert(QStringLiteral("audio_status"), visit.audioStatus ? QJsonValue(visit.audioStatus) : QJsonValue::Null);
-        row.insert(QStringLiteral("is_read"), visit.isRead);
-        row.insert(QStringLiteral("ehr_posted_status"), visit.posted);
-        row.insert(QStringLiteral("booktime_status"), visit.booked);
-        row.insert(QStringLiteral("audio_length"), visit.length ? QJsonValue(visit.length) : QJsonValue::Null);
-        row.insert(QStringLiteral("reason_forvisit"), visit.reason);
-        row.insert(QStringLiteral("appreason_name"), visit.visitType);
+        row.insert(QStringLiteral("audio_status"), textValue(visit.audioStatus));
+        row.insert(QStringLiteral("is_read"), textValue(visit.isRead));
+        row.insert(QStringLiteral("ehr_posted_status"), textValue(visit.posted));
+        row.insert(QStringLiteral("booktime_status"), textValue(visit.booked));
+        row.insert(QStringLiteral("audio_length"), textValue(visit.length));
+        row.insert(QStringLiteral("reason_forvisit"), textValue(visit.reason));
+        row.insert(QStringLiteral("appreason_name"), textValue(visit.visitType));
         if (!visit.audioType)
             row.insert(QStringLiteral("audioId"), QJsonValue::Null);
         if (visit.audioType && QByteArrayView(visit.status) == "2")
@@ -331,8 +338,8 @@ void StandInHome::install(StandInServer& server) {
             return StandInReply::refusal(QStringLiteral("Appointment not found"));
         const QString action = bodyText(request, "action_type");
         auto flip = [&row](const char* key) {
-            row->insert(QLatin1StringView(key), text(*row, key) == QLatin1String("0") ? QStringLiteral("1")
-                                                                                        : QStringLiteral("0"));
+            row->insert(QLatin1StringView(key),
+                        text(*row, key) == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0"));
         };
         QString message;
         if (action == QLatin1String("read")) {
@@ -397,8 +404,8 @@ void StandInHome::install(StandInServer& server) {
     server.addAction(QStringLiteral("getDoctorScribe"), QStringLiteral("DoctorProfile"),
                      [](const StandInRequest&) { return StandInReply::success(QJsonArray{scribeCard()}); });
     server.addChatAction(QStringLiteral("getConversation"), [](const StandInRequest& request) {
-        return StandInReply::success(chatHistory(request.field(QStringLiteral("sender")),
-                                                 request.field(QStringLiteral("receiver"))));
+        return StandInReply::success(
+            chatHistory(request.field(QStringLiteral("sender")), request.field(QStringLiteral("receiver"))));
     });
 }
 

@@ -61,10 +61,14 @@ QJsonObject sampleProfile() {
 QJsonObject specialty(int id, const QString& name) {
     const QJsonValue none(QJsonValue::Null);
     return QJsonObject{
-        {QStringLiteral("speciality_name"), name},      {QStringLiteral("speciality_id"), QString::number(id)},
-        {QStringLiteral("language_model_16khz"), none}, {QStringLiteral("acoustic_model_16khz"), none},
-        {QStringLiteral("weightage_16khz"), none},      {QStringLiteral("language_model_8khz"), none},
-        {QStringLiteral("acoustic_model_8khz"), none},  {QStringLiteral("weightage_8khz"), none},
+        {QStringLiteral("speciality_name"), name},
+        {QStringLiteral("speciality_id"), QString::number(id)},
+        {QStringLiteral("language_model_16khz"), none},
+        {QStringLiteral("acoustic_model_16khz"), none},
+        {QStringLiteral("weightage_16khz"), none},
+        {QStringLiteral("language_model_8khz"), none},
+        {QStringLiteral("acoustic_model_8khz"), none},
+        {QStringLiteral("weightage_8khz"), none},
         {QStringLiteral("date"), QStringLiteral("2024-01-15")},
     };
 }
@@ -135,9 +139,8 @@ void installAccount(StandInServer& server, const std::shared_ptr<SigninState>& s
 }
 
 void installProfile(StandInServer& server, const std::shared_ptr<SigninState>& state) {
-    server.addAction(QStringLiteral("getUserBasicInfo"), kNotes, [state](const StandInRequest&) {
-        return StandInReply::success(QJsonArray{state->profile});
-    });
+    server.addAction(QStringLiteral("getUserBasicInfo"), kNotes,
+                     [state](const StandInRequest&) { return StandInReply::success(QJsonArray{state->profile}); });
 
     server.addAction(QStringLiteral("saveUserBasicInfoNew"), kNotes, [state](const StandInRequest& request) {
         static const QList<QPair<QString, QString>> fieldToKey{
@@ -164,7 +167,8 @@ void installProfile(StandInServer& server, const std::shared_ptr<SigninState>& s
         if (const StandInPart* image = request.part(QStringLiteral("imageUpload")); image && image->fileName)
             state->profile.insert(QStringLiteral("profileImagePath"),
                                   QStringLiteral("/uploads/profile/%1").arg(*image->fileName));
-        return StandInReply::success(QJsonValue(QJsonValue::Undefined), QStringLiteral("Profile updated successfully."));
+        return StandInReply::success(QJsonValue(QJsonValue::Undefined),
+                                     QStringLiteral("Profile updated successfully."));
     });
 
     server.addAction(QStringLiteral("clearProfilePic"), kNotes, [state](const StandInRequest&) {
@@ -186,7 +190,8 @@ void installProfile(StandInServer& server, const std::shared_ptr<SigninState>& s
             return StandInReply::refusal(QStringLiteral("Please enter a mobile number."));
         state->pendingMobile = mobile;
         state->pendingCountryCode = request.field(QStringLiteral("txtProvMobileCountryCode"));
-        return StandInReply::success(QJsonValue(QJsonValue::Undefined), QStringLiteral("OTP sent to your mobile number."));
+        return StandInReply::success(QJsonValue(QJsonValue::Undefined),
+                                     QStringLiteral("OTP sent to your mobile number."));
     });
 
     server.addAction(QStringLiteral("profileProviderMobileOTPVerify"), kDev, [state](const StandInRequest& request) {
@@ -215,16 +220,16 @@ void installProfile(StandInServer& server, const std::shared_ptr<SigninState>& s
 
 void installLists(StandInServer& server) {
     server.addAction(QStringLiteral("getMasterSpecialty"), kNotes, [](const StandInRequest&) {
-        return StandInReply::success(QJsonArray{specialty(1, QStringLiteral("Cardiology")),
-                                                specialty(2, QStringLiteral("Dermatology")),
-                                                specialty(3, QStringLiteral("Family Medicine")),
-                                                specialty(4, QStringLiteral("Pediatrics"))});
+        return StandInReply::success(
+            QJsonArray{specialty(1, QStringLiteral("Cardiology")), specialty(2, QStringLiteral("Dermatology")),
+                       specialty(3, QStringLiteral("Family Medicine")), specialty(4, QStringLiteral("Pediatrics"))});
     });
 
     server.addAction(QStringLiteral("getAppType"), kNotes, [](const StandInRequest&) {
-        return StandInReply::success(QJsonArray{QJsonObject{{QStringLiteral("apptype_name"), QStringLiteral("New Patient")}},
-                                                QJsonObject{{QStringLiteral("apptype_name"), QStringLiteral("Follow Up")}},
-                                                QJsonObject{{QStringLiteral("apptype_name"), QStringLiteral("Consultation")}}});
+        return StandInReply::success(
+            QJsonArray{QJsonObject{{QStringLiteral("apptype_name"), QStringLiteral("New Patient")}},
+                       QJsonObject{{QStringLiteral("apptype_name"), QStringLiteral("Follow Up")}},
+                       QJsonObject{{QStringLiteral("apptype_name"), QStringLiteral("Consultation")}}});
     });
 
     server.addAction(QStringLiteral("get_dropdown_counts_2"), kNotes, [](const StandInRequest&) {

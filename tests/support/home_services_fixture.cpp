@@ -20,12 +20,12 @@ HomeServicesFixture::HomeServicesFixture(ProtocolFixture::Options options)
         qFatal("the local store does not open");
 }
 
-QJsonObject HomeServicesFixture::lastBody(const QString& action) const {
+QJsonObject HomeServicesFixture::lastBody(const QString& action) {
     const std::optional<StandInRequest> request = m_protocol.server().lastRequestFor(action);
     return request ? request->json.toObject() : QJsonObject();
 }
 
-QStringList HomeServicesFixture::lastBodyKeys(const QString& action) const {
+QStringList HomeServicesFixture::lastBodyKeys(const QString& action) {
     const std::optional<StandInRequest> request = m_protocol.server().lastRequestFor(action);
     return request ? request->jsonKeysInOrder() : QStringList();
 }

@@ -23,8 +23,8 @@ public:
     StandInHome& home() { return standInHome(m_protocol.server()); }
 
     // The JSON body of the last request of an action; empty when there was none.
-    QJsonObject lastBody(const QString& action) const;
-    QStringList lastBodyKeys(const QString& action) const;
+    QJsonObject lastBody(const QString& action);
+    QStringList lastBodyKeys(const QString& action);
 
     static constexpr const char* kToken = "home-token";
 

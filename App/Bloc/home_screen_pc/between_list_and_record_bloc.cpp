@@ -2,6 +2,5 @@
 
 BetweenListAndRecordBloc::BetweenListAndRecordBloc(QObject* parent)
     : Bloc<std::optional<AppointmentDetails>>(std::nullopt, parent) {
-    on<BetweenListAndRecordEvent>(
-        [this](BetweenListAndRecordEvent event) { emitState(std::move(event.appointment)); });
+    on<BetweenListAndRecordEvent>([this](BetweenListAndRecordEvent event) { emitState(std::move(event.appointment)); });
 }

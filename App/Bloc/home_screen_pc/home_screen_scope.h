@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QPointer>
+#include "Bloc/home_screen_pc/between_list_and_record_bloc.h"
+#include "Bloc/home_screen_pc/chat_open_bloc.h"
+#include "Bloc/home_screen_pc/home_screen_pc_bloc.h"
+#include "Bloc/home_screen_pc/pc_start_visit_bloc.h"
+#include "Bloc/list/list_bloc.h"
 
-class BetweenListAndRecordBloc;
-class ChatOpenBloc;
-class HomeScreenPcBloc;
-class ListBloc;
-class PCStartVisitBloc;
+#include <QPointer>
 
 // The controllers the home screen shares with the panes inside it. The panes never call each other;
 // they post events to these. Each pointer is null once the home screen has gone.

@@ -52,6 +52,9 @@ QTimer* ListBloc::startRechecks(QObject* owner, std::function<list::CheckList()>
 bool ListBloc::sameRows(const QList<AppointmentDetails>& a, const QList<AppointmentDetails>& b) {
     if (a.size() != b.size())
         return false;
+    // An unchanged answer comes back as the very list shown.
+    if (a.constData() == b.constData())
+        return true;
     for (qsizetype i = 0; i < a.size(); ++i) {
         if (!sameRow(a.at(i), b.at(i)))
             return false;
@@ -101,8 +104,8 @@ QCoro::Task<> ListBloc::fecthList(list::FecthList event) {
 QCoro::Task<> ListBloc::checkList(list::CheckList event) {
     QPointer<ListBloc> self(this);
     const quint64 request = ++m_lastRequest;
-    std::optional<QList<AppointmentDetails>> rows = co_await getIt<ApiServices>().getAppointments(event.statusLabel,
-                                                                                                   event.day);
+    std::optional<QList<AppointmentDetails>> rows =
+        co_await getIt<ApiServices>().getAppointments(event.statusLabel, event.day);
     if (!self)
         co_return;
     // Dropped: asked before the newest reload (for an older filter or day), while that reload is still on

@@ -71,9 +71,9 @@ private:
     QCoro::Task<> checkList(list::CheckList event);
     void show(QList<AppointmentDetails> rows, bool changed, quint64 request);
 
-    quint64 m_lastRequest = 0;   // every request gets the next number
-    quint64 m_latestReload = 0;  // the newest full reload
+    quint64 m_lastRequest = 0;  // every request gets the next number
+    quint64 m_latestReload = 0; // the newest full reload
     bool m_reloadPending = false;
-    quint64 m_lastShown = 0;     // the request whose answer the state shows
+    quint64 m_lastShown = 0; // the request whose answer the state shows
     QList<AppointmentDetails> m_shownRows;
 };

@@ -3,9 +3,8 @@
 #include <QColor>
 #include <QLabel>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QString>
-
-class QPropertyAnimation;
 
 // The offline marker: a label on a coloured pill whose opacity runs from 0 to 1 and back, 1 s each way,
 // for as long as it is shown. Tapping it does nothing.

@@ -6,6 +6,7 @@
 #include "Utils/kit_icons.h"
 #include "Utils/navigator.h"
 #include "Utils/screen_units.h"
+#include "Views/landing/signin_colors.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -28,22 +29,15 @@ constexpr int kDotGap = 18;
 const QColor kVeil(0, 0, 0, 51);
 const QString kBackspaceIcon = QStringLiteral(":/signin/backspace.svg");
 
-QString rgba(const QColor& color) {
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alpha());
-}
-
 } // namespace
 
 // One dot per digit; the first `filled` are drawn solid.
 class PasscodeDots : public QWidget {
 public:
-    explicit PasscodeDots(int count, QWidget* parent)
+    PasscodeDots(int count, QColor color, QWidget* parent)
         : QWidget(parent)
-        , m_count(count) {
+        , m_count(count)
+        , m_color(std::move(color)) {
         setObjectName(QStringLiteral("passcodeDots"));
         setFixedSize(std::max(1, m_count) * (kDotSize + kDotGap), kDotSize + 8);
         setProperty("filled", 0);
@@ -59,7 +53,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QColor color = palette().color(QPalette::Highlight);
+        const QColor color = m_color;
         painter.setPen(QPen(color, 1.5));
         const int step = kDotSize + kDotGap;
         for (int i = 0; i < m_count; ++i) {
@@ -71,6 +65,7 @@ protected:
 
 private:
     int m_count;
+    QColor m_color;
     int m_filled = 0;
 };
 
@@ -82,8 +77,8 @@ PasscodeScreen::PasscodeScreen(QWidget* host, PasscodeScreenOptions options)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_StyledBackground, false);
 
-    const QPalette colors = host->palette();
-    const QColor text = colors.color(QPalette::WindowText);
+    const ThemeData theme = SigninColors::theme();
+    const QColor text = theme.secondaryHeader;
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -91,7 +86,7 @@ PasscodeScreen::PasscodeScreen(QWidget* host, PasscodeScreenOptions options)
     m_panel->setObjectName(QStringLiteral("passcodePanel"));
     m_panel->setAttribute(Qt::WA_StyledBackground);
     m_panel->setStyleSheet(QStringLiteral("QWidget#passcodePanel { background: %1; border-radius: 16px; }")
-                               .arg(rgba(colors.color(QPalette::Base))));
+                               .arg(SigninColors::css(theme.surface)));
     outer->addWidget(m_panel, 0, Qt::AlignCenter);
 
     auto* column = new QVBoxLayout(m_panel);
@@ -106,26 +101,25 @@ PasscodeScreen::PasscodeScreen(QWidget* host, PasscodeScreenOptions options)
     titleFont.setPixelSize(qRound(ScreenUnits::sp(20)));
     titleFont.setWeight(QFont::Medium);
     m_title->setFont(titleFont);
-    m_title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(rgba(text)));
+    m_title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(SigninColors::css(text)));
     m_title->setText(m_options.title);
     column->addWidget(m_title, 0, Qt::AlignHCenter);
 
-    m_dots = new PasscodeDots(m_options.digits, m_panel);
+    m_dots = new PasscodeDots(m_options.digits, theme.primary, m_panel);
     column->addWidget(m_dots, 0, Qt::AlignHCenter);
 
     auto* keys = new QGridLayout;
     keys->setSpacing(16);
     QFont keyFont = LocalDatas::deviceFontStyle();
     keyFont.setPixelSize(26);
-    const QString keyStyle =
-        QStringLiteral("QToolButton { color: %1; background: transparent; border: 1px solid %2;"
-                       " border-radius: %3px; } QToolButton:hover { background: %4; }")
-            .arg(rgba(text), rgba(colors.color(QPalette::Highlight)))
-            .arg(kKeySize / 2)
-            .arg(rgba(colors.color(QPalette::AlternateBase)));
+    const QString keyStyle = QStringLiteral("QToolButton { color: %1; background: transparent; border: 1px solid %2;"
+                                            " border-radius: %3px; } QToolButton:hover { background: %4; }")
+                                 .arg(SigninColors::css(text), SigninColors::css(theme.primary))
+                                 .arg(kKeySize / 2)
+                                 .arg(SigninColors::css(theme.lightPrimary));
     const QString plainStyle = QStringLiteral("QToolButton { background: transparent; border: none; }"
                                               " QToolButton:hover { background: %1; border-radius: %2px; }")
-                                   .arg(rgba(colors.color(QPalette::AlternateBase)))
+                                   .arg(SigninColors::css(theme.lightPrimary))
                                    .arg(kKeySize / 2);
     auto makeButton = [this](const QString& name) {
         auto* button = new QToolButton(m_panel);

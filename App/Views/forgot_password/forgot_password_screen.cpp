@@ -3,6 +3,7 @@
 #include "Services/api_services.h"
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
+#include "Utils/app_colors.h"
 #include "Utils/app_validators.h"
 #include "Utils/context_extension.h"
 #include "Utils/decorated_text_field.h"
@@ -10,6 +11,7 @@
 #include "Utils/expiry_timer.h"
 #include "Utils/gradient_button.h"
 #include "Utils/screen_units.h"
+#include "Views/landing/signin_colors.h"
 #include "Views/splash/app_logo.h"
 
 #include <QHBoxLayout>
@@ -36,14 +38,6 @@ constexpr double kPasswordAreaPercent = 20;
 
 template <class T> bool is(const ForgotPasswordState& state) {
     return std::holds_alternative<T>(state);
-}
-
-QString rgba(const QColor& color) {
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alpha());
 }
 
 QLabel* whiteLabel(const QString& text, const QString& name, int pixelSize) {
@@ -82,7 +76,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 6, Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(QPen(AppColors::primaryColor, 6, Qt::SolidLine, Qt::RoundCap));
         painter.drawArc(QRectF(rect()).adjusted(6, 6, -6, -6), -m_angle * 16, 270 * 16);
     }
 
@@ -96,7 +90,8 @@ private:
 class RecoveryLoadingOverlay : public QWidget {
 public:
     explicit RecoveryLoadingOverlay(QWidget* parent)
-        : QWidget(parent) {
+        : QWidget(parent)
+        , m_veil(SigninColors::withAlpha(SigninColors::theme().pageBackground, 0.5)) {
         setObjectName(QStringLiteral("recoveryLoadingOverlay"));
         setFocusPolicy(Qt::StrongFocus);
         auto* layout = new QVBoxLayout(this);
@@ -107,13 +102,14 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        QColor veil = palette().color(QPalette::Window);
-        veil.setAlphaF(0.5f);
-        painter.fillRect(rect(), veil);
+        painter.fillRect(rect(), m_veil);
     }
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
     void keyPressEvent(QKeyEvent* event) override { event->accept(); }
+
+private:
+    QColor m_veil;
 };
 
 ForgotPasswordScreen::ForgotPasswordScreen(BlocFactory createBloc, QWidget* parent)
@@ -121,7 +117,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(BlocFactory createBloc, QWidget* pare
     , m_createBloc(std::move(createBloc)) {
     setObjectName(QStringLiteral("ForgotPasswordScreen"));
     setAutoFillBackground(true);
-    const QPalette colors = palette();
+    const ThemeData theme = SigninColors::theme();
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -129,7 +125,9 @@ ForgotPasswordScreen::ForgotPasswordScreen(BlocFactory createBloc, QWidget* pare
 
     m_topBar = new QWidget(this);
     m_topBar->setObjectName(QStringLiteral("forgotPasswordTopBar"));
-    m_topBar->setBackgroundRole(QPalette::Base);
+    QPalette barColors = m_topBar->palette();
+    barColors.setColor(QPalette::Window, theme.surface);
+    m_topBar->setPalette(barColors);
     m_topBar->setAutoFillBackground(true);
     auto* bar = new QHBoxLayout(m_topBar);
     bar->setContentsMargins(12, 8, 12, 8);
@@ -250,7 +248,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(BlocFactory createBloc, QWidget* pare
     m_success->setParent(form);
     m_success->setMinimumHeight(48);
     m_success->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 8px; padding: 8px;")
-                                 .arg(rgba(colors.color(QPalette::Highlight))));
+                                 .arg(SigninColors::css(theme.primary)));
     m_success->hide();
     column->addWidget(m_success);
     column->addStretch(1);
@@ -314,8 +312,9 @@ void ForgotPasswordScreen::render() {
         resendButton->setStyleSheet(
             QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 8px;"
                            " padding: 6px 14px; }")
-                .arg(rgba(palette().color(QPalette::Highlight))));
-        m_timer = new ExpiryTimer(resendButton, kResendSeconds, [this] { resend(); }, m_timerRow);
+                .arg(SigninColors::css(AppColors::primaryColor)));
+        m_timer = new ExpiryTimer(
+            resendButton, kResendSeconds, [this] { resend(); }, m_timerRow);
         m_timerRow->layout()->addWidget(m_timer);
     } else if (!counting && m_timer) {
         m_timer->hide();

@@ -59,9 +59,7 @@ QLabel* plainLabel(QLabel* label, const QString& objectName, const QString& text
 
 // Server text inside a rich-text tooltip, escaped, in a box of the given width.
 QString boxedTooltip(const QString& text, int width) {
-    return QStringLiteral("<table width=\"%1\"><tr><td>%2</td></tr></table>")
-        .arg(width)
-        .arg(text.toHtmlEscaped());
+    return QStringLiteral("<table width=\"%1\"><tr><td>%2</td></tr></table>").arg(width).arg(text.toHtmlEscaped());
 }
 
 QLabel* iconLabel(const QString& path, const QColor& color, const QString& key, QWidget* parent) {
@@ -99,7 +97,8 @@ AppointmentCard::AppointmentCard(AppointmentDetails appointment, QWidget* parent
     if (name.isEmpty())
         name = QStringLiteral("Unknown");
 
-    const QString day = m_appointment.booktime_date ? DateTypes::toDisplayDate(*m_appointment.booktime_date) : QString();
+    const QString day =
+        m_appointment.booktime_date ? DateTypes::toDisplayDate(*m_appointment.booktime_date) : QString();
     const QString dateTime = QStringLiteral("%1 | %2 %3")
                                  .arg(day, m_appointment.start_time.value_or(QString()), m_appointment.aLength())
                                  .trimmed();
@@ -127,11 +126,10 @@ AppointmentCard::AppointmentCard(AppointmentDetails appointment, QWidget* parent
     left->addWidget(dateLabel);
     left->addWidget(reasonLabel);
 
-    const QString appointmentId = m_appointment.bookingappointment_id;
-    auto* menu = new PopUpMenuWidget([this](const QString& value) { emit menuChosen(value); },
-                                     menuItems(m_appointment), {}, this);
-    auto* visitType =
-        plainLabel(new QLabel(this), QStringLiteral("cardVisitTypeLabel"), m_appointment.appreason_name.value_or(QString()), 11);
+    auto* menu = new PopUpMenuWidget([this](const QString& value) { emit menuChosen(value); }, menuItems(m_appointment),
+                                     {}, this);
+    auto* visitType = plainLabel(new QLabel(this), QStringLiteral("cardVisitTypeLabel"),
+                                 m_appointment.appreason_name.value_or(QString()), 11);
     QPalette faded = visitType->palette();
     QColor typeColor = faded.color(QPalette::WindowText);
     typeColor.setAlphaF(0.8f);

@@ -5,7 +5,10 @@
 #include "Bloc/home_screen_pc/home_screen_pc_bloc.h"
 #include "Bloc/home_screen_pc/pc_start_visit_bloc.h"
 #include "Bloc/list/list_bloc.h"
+#include "Services/api_services.h"
 #include "Services/debouncer.h"
+#include "Services/local_datas.h"
+#include "Services/service_registry.h"
 #include "Utils/app_bar/custom_app_bar.h"
 #include "Utils/context_extension.h"
 #include "Utils/delays.h"
@@ -51,7 +54,8 @@ std::optional<PausedData> pausedDataOf(const std::optional<AppointmentDetails>& 
     if (!appointment || chooseStatus(*appointment) != QLatin1String("paused"))
         return std::nullopt;
     // The server sends an audio id with every paused row; one without it resumes with an empty id.
-    return PausedData{appointment->patient_id, appointment->bookingappointment_id, appointment->audioId.value_or(QString())};
+    return PausedData{appointment->patient_id, appointment->bookingappointment_id,
+                      appointment->audioId.value_or(QString())};
 }
 
 } // namespace
@@ -65,14 +69,18 @@ HomeScreenPc::HomeScreenPc(HomeScreenPcBloc* tabs, QWidget* parent)
     tabs->setParent(this);
     m_scope.tabs = tabs;
     m_scope.selection = new BetweenListAndRecordBloc(this);
-    m_scope.list = new ListBloc(this);
+    // The list controller needs the session; a screen built without one shows the list's loader.
+    if (serviceRegistry().isRegistered<LocalDatas>() && serviceRegistry().isRegistered<ApiServices>())
+        m_scope.list = new ListBloc(this);
     m_scope.startVisit = new PCStartVisitBloc(this);
     m_scope.chatOpen = new ChatOpenBloc(this);
 
-    list::FecthList first;
-    first.statusLabel = QStringLiteral("All");
-    first.day = Clock::now();
-    m_scope.list->add(first);
+    if (m_scope.list) {
+        list::FecthList first;
+        first.statusLabel = QStringLiteral("All");
+        first.day = Clock::now();
+        m_scope.list->add(first);
+    }
 
     m_appBar = new CustomAppBar(this);
 
@@ -190,6 +198,7 @@ void HomeScreenPc::renderWorkPane() {
         }
         current = new WorkPanePlaceholder(kind, key, m_workPane);
         m_workPane->layout()->addWidget(current);
+        current->show();
         m_workContent = current;
     }
     if (kind == WorkPanePlaceholder::Kind::VisitPart)

@@ -13,6 +13,7 @@
 #include "Utils/app_designs.h"
 #include "Utils/context_extension.h"
 #include "Utils/date_extensions.h"
+#include "Utils/delays.h"
 #include "Utils/kit_icons.h"
 #include "Utils/screen_units.h"
 #include "Utils/spinning_icon.h"
@@ -45,6 +46,7 @@ namespace {
 
 constexpr auto kCardDuration = 600ms;
 constexpr auto kCardStagger = 150ms;
+constexpr int kFieldHeight = 38;
 const QDate kFirstDay(1900, 1, 1);
 const QDate kLastDay(2100, 1, 1);
 
@@ -58,6 +60,13 @@ QLabel* centredText(const QString& text, const QString& objectName, QWidget* par
     font.setPixelSize(16);
     label->setFont(font);
     return label;
+}
+
+// The shared decoration with room between the outline and the text.
+void decorate(QWidget* field, const QString& hint = {}) {
+    AppDesigns::inputDec(field, hint);
+    field->setStyleSheet(field->styleSheet() + QStringLiteral("* { padding: 0px 8px; }"));
+    field->setMinimumHeight(kFieldHeight);
 }
 
 QToolButton* iconButton(const QString& objectName, const QString& icon, const QString& tooltip, QWidget* parent) {
@@ -118,7 +127,7 @@ PcExistingListPart::PcExistingListPart(HomeScreenScope scope, double width, QWid
 
     m_filter = new QComboBox(this);
     m_filter->setObjectName(QStringLiteral("statusFilterComboBox"));
-    AppDesigns::inputDec(m_filter);
+    decorate(m_filter);
     m_filter->setStyleSheet(m_filter->styleSheet() +
                             QStringLiteral("QComboBox::drop-down { border: none; width: 30px; }"
                                            "QComboBox::down-arrow { image: url(%1); width: 25px; height: 25px; }")
@@ -129,20 +138,21 @@ PcExistingListPart::PcExistingListPart(HomeScreenScope scope, double width, QWid
     m_dayField->setObjectName(QStringLiteral("dayField"));
     m_dayField->setReadOnly(true);
     m_dayField->setCursor(Qt::PointingHandCursor);
-    AppDesigns::inputDec(m_dayField, QStringLiteral("Pick a Date"));
+    decorate(m_dayField, QStringLiteral("Pick a Date"));
     m_dayField->setText(DateTypes::toDisplayDate(*m_day));
     m_dayField->installEventFilter(this);
 
     m_clearButton = iconButton(QStringLiteral("clearDayButton"), HomeImages::clear, QStringLiteral("Clear"), this);
     connect(m_clearButton, &QToolButton::clicked, this, [this] { onDateChanged(std::nullopt); });
-    m_addButton =
-        iconButton(QStringLiteral("addAppointmentButton"), HomeImages::personAdd, QStringLiteral("Add Appointment"), this);
+    m_addButton = iconButton(QStringLiteral("addAppointmentButton"), HomeImages::personAdd,
+                             QStringLiteral("Add Appointment"), this);
     connect(m_addButton, &QToolButton::clicked, this, &PcExistingListPart::onAddPressed);
 
     m_searchField = new QLineEdit(this);
     m_searchField->setObjectName(QStringLiteral("searchField"));
-    AppDesigns::inputDec(m_searchField, QStringLiteral("Search by Name"));
-    m_searchField->addAction(KitIcons::tinted(HomeImages::search, AppColors::primaryColor), QLineEdit::TrailingPosition);
+    decorate(m_searchField, QStringLiteral("Search by Name"));
+    m_searchField->addAction(KitIcons::tinted(HomeImages::search, AppColors::primaryColor),
+                             QLineEdit::TrailingPosition);
     connect(m_searchField, &QLineEdit::textChanged, this, &PcExistingListPart::onSearchChanged);
 
     auto* divider = new QFrame(this);
@@ -223,8 +233,12 @@ QList<GroupedContent> PcExistingListPart::filterByString(const QList<GroupedCont
 
 void PcExistingListPart::render() {
     refreshFilter();
-    m_clearButton->setIcon(KitIcons::tinted(m_day ? HomeImages::clear : HomeImages::refresh, AppColors::primaryColor));
-    m_clearButton->setToolTip(m_day ? QStringLiteral("Clear") : QStringLiteral("Refresh"));
+    const QString clearTip = m_day ? QStringLiteral("Clear") : QStringLiteral("Refresh");
+    if (m_clearButton->toolTip() != clearTip) {
+        m_clearButton->setIcon(
+            KitIcons::tinted(m_day ? HomeImages::clear : HomeImages::refresh, AppColors::primaryColor));
+        m_clearButton->setToolTip(clearTip);
+    }
     if (!m_scope.list) {
         m_body->setCurrentWidget(m_loaderPage);
         return;
@@ -295,8 +309,8 @@ void PcExistingListPart::showGroups(const QList<GroupedContent>& groups, bool an
             font.setPixelSize(14);
             font.setBold(true);
             header->setFont(font);
-            header->setStyleSheet(
-                QStringLiteral("QLabel { background: %1; border-radius: 12px; padding: 4px; }").arg(AppDesigns::css(tint)));
+            header->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 12px; padding: 4px; }")
+                                      .arg(AppDesigns::css(tint)));
             auto* headerRow = new QHBoxLayout;
             headerRow->setContentsMargins(2, 8, 2, 2);
             headerRow->addWidget(header, 0, Qt::AlignHCenter);
@@ -320,8 +334,8 @@ void PcExistingListPart::showGroups(const QList<GroupedContent>& groups, bool an
 QWidget* PcExistingListPart::cardWidget(const AppointmentDetails& appointment) {
     auto* card = new AppointmentCard(appointment);
     // Queued: the handlers can redraw the list, which deletes the card that is still emitting.
-    connect(card, &AppointmentCard::tapped, this, [this, appointment] { onCardTapped(appointment); },
-            Qt::QueuedConnection);
+    connect(
+        card, &AppointmentCard::tapped, this, [this, appointment] { onCardTapped(appointment); }, Qt::QueuedConnection);
     connect(
         card, &AppointmentCard::menuChosen, this,
         [this, appointment](const QString& value) { onMenuChosen(appointment, value); }, Qt::QueuedConnection);
@@ -511,8 +525,10 @@ QCoro::Task<> PcExistingListPart::basicCalls(AppointmentDetails appointment, QSt
             },
             QStringLiteral("Are you sure you want to delete?"), options);
         const QVariant answer = co_await confirm.result();
-        if (!self)
+        if (!self) {
+            loader.close(); // the loader is the window's and would outlive the pane
             co_return;
+        }
         declined = answer != QVariant(true);
     }
 
@@ -520,11 +536,15 @@ QCoro::Task<> PcExistingListPart::basicCalls(AppointmentDetails appointment, QSt
     if (!declined) {
         m_searchField->clear();
         accepted = co_await m_actions->run(*action, appointment.bookingappointment_id);
-        if (!self)
+        if (!self) {
+            loader.close(); // the loader is the window's and would outlive the pane
             co_return;
+        }
         co_await m_actions->refreshCounts(m_day);
-        if (!self)
+        if (!self) {
+            loader.close(); // the loader is the window's and would outlive the pane
             co_return;
+        }
         followCounters();
     }
 

@@ -2,19 +2,24 @@
 
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
-#include "Utils/app_images.h"
 #include "Utils/kit_icons.h"
 #include "Utils/screen_units.h"
 #include "Views/landing/login_screen.h"
+#include "Views/landing/signin_colors.h"
 #include "Views/splash/app_logo.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QEvent>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
+
+// HIPAA, GDPR, cyber security and SOC 2, in that order.
+const QStringList kCertificateLogos{QStringLiteral(":/signin/hipaa.svg"), QStringLiteral(":/signin/gdpr.svg"),
+                                    QStringLiteral(":/signin/cyber.svg"), QStringLiteral(":/signin/soc2s.svg")};
 
 // The last logo keeps its own colours; the others take the theme's header colour.
 QWidget* certificateRow(const QColor& tint, QWidget* parent) {
@@ -24,7 +29,7 @@ QWidget* certificateRow(const QColor& tint, QWidget* parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(qRound(ScreenUnits::w(1)));
     layout->addStretch(1);
-    const QStringList logos = AppImages::certificateLogos();
+    const QStringList& logos = kCertificateLogos;
     const int side = qRound(ScreenUnits::w(5));
     for (qsizetype i = 0; i < logos.size(); ++i) {
         auto* logo = new QLabel(row);
@@ -45,7 +50,11 @@ QWidget* certificateRow(const QColor& tint, QWidget* parent) {
 LandingScreen::LandingScreen(QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("LandingScreen"));
-    setBackgroundRole(QPalette::AlternateBase);
+    const ThemeData theme = SigninColors::theme();
+    // The page paints the light primary colour itself; the scroll area above it stays transparent.
+    QPalette page = palette();
+    page.setColor(QPalette::Window, theme.lightPrimary);
+    setPalette(page);
     setAutoFillBackground(true);
 
     auto* outer = new QVBoxLayout(this);
@@ -54,16 +63,14 @@ LandingScreen::LandingScreen(QWidget* parent)
     scroll->setObjectName(QStringLiteral("landingScrollArea"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->viewport()->setBackgroundRole(QPalette::AlternateBase);
-    scroll->viewport()->setAutoFillBackground(true);
+    scroll->viewport()->setAutoFillBackground(false);
     outer->addWidget(scroll);
 
     auto* content = new QWidget;
     m_content = content;
     content->installEventFilter(this);
     content->setObjectName(QStringLiteral("landingContent"));
-    content->setBackgroundRole(QPalette::AlternateBase);
-    content->setAutoFillBackground(true);
+    content->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, qRound(ScreenUnits::h(3)));
     column->setSpacing(qRound(ScreenUnits::h(3)));
@@ -71,11 +78,13 @@ LandingScreen::LandingScreen(QWidget* parent)
     column->addWidget(new AppLogo(13, content), 0, Qt::AlignHCenter);
     m_login = new LoginScreen(content);
     column->addWidget(m_login, 0, Qt::AlignHCenter);
-    column->addWidget(certificateRow(palette().color(QPalette::WindowText), content));
+    column->addWidget(certificateRow(theme.secondaryHeader, content));
     column->addStretch(1);
     scroll->setWidget(content);
 
     rememberAsContext();
+    // The navigation that opened this page records its own screen once the push is done.
+    QTimer::singleShot(0, this, &LandingScreen::rememberAsContext);
 }
 
 LandingScreen::~LandingScreen() = default;

@@ -10,6 +10,7 @@
 #include "Utils/decorated_text_field.h"
 #include "Utils/gradient_button.h"
 #include "Utils/screen_units.h"
+#include "Views/landing/signin_colors.h"
 
 #include "plugin_registry.h"
 #include "url_launcher/url_launcher_plugin.h"
@@ -18,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -25,14 +27,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString rgba(const QColor& color) {
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alpha());
-}
 
 QFont boldFont(int pixelSize) {
     QFont font = LocalDatas::deviceFontStyle();
@@ -51,10 +45,35 @@ QPushButton* textButton(const QString& text, const QString& name, const QColor& 
     font.setPixelSize(14);
     font.setBold(bold);
     button->setFont(font);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 2px; }")
-                              .arg(rgba(color)));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 2px; }")
+            .arg(SigninColors::css(color)));
     return button;
 }
+
+// The form's card: rounded, a thin border, on the light primary colour at half strength.
+class SignInCard : public QWidget {
+public:
+    SignInCard(QColor fill, QColor border, QWidget* parent)
+        : QWidget(parent)
+        , m_fill(std::move(fill))
+        , m_border(std::move(border)) {
+        setObjectName(QStringLiteral("signInCard"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(m_border, 1));
+        painter.setBrush(m_fill);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    }
+
+private:
+    QColor m_fill;
+    QColor m_border;
+};
 
 } // namespace
 
@@ -62,24 +81,18 @@ LoginScreen::LoginScreen(QWidget* parent)
     : QFrame(parent)
     , m_bloc(new LoginBloc(this)) {
     setObjectName(QStringLiteral("LoginScreen"));
-    const QPalette colors = palette();
-    const QColor primary = colors.color(QPalette::Highlight);
-    const QColor secondaryHeader = colors.color(QPalette::WindowText);
+    const ThemeData theme = SigninColors::theme();
+    const QColor primary = theme.primary;
+    const QColor secondaryHeader = theme.secondaryHeader;
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
 
-    auto* card = new QFrame(this);
-    card->setObjectName(QStringLiteral("signInCard"));
-    QColor cardFill = colors.color(QPalette::AlternateBase);
-    cardFill.setAlphaF(0.5f);
-    QColor border = primary;
-    border.setAlphaF(0.25f);
-    card->setStyleSheet(QStringLiteral("QFrame#signInCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                            .arg(rgba(cardFill), rgba(border)));
+    auto* card =
+        new SignInCard(SigninColors::withAlpha(theme.lightPrimary, 0.5), SigninColors::withAlpha(primary, 0.25), this);
     auto* shadow = new QGraphicsDropShadowEffect(card);
-    shadow->setColor(colors.color(QPalette::Shadow));
+    shadow->setColor(theme.shadow);
     shadow->setBlurRadius(18);
     shadow->setOffset(0, 4);
     card->setGraphicsEffect(shadow);
@@ -95,7 +108,7 @@ LoginScreen::LoginScreen(QWidget* parent)
     title->setObjectName(QStringLiteral("signInTitleLabel"));
     title->setTextFormat(Qt::PlainText);
     title->setFont(boldFont(qRound(ScreenUnits::sp(22))));
-    title->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(rgba(primary)));
+    title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(SigninColors::css(primary)));
     form->addWidget(title, 0, Qt::AlignHCenter);
 
     DecoratedTextFieldOptions email;
@@ -122,15 +135,15 @@ LoginScreen::LoginScreen(QWidget* parent)
     form->addWidget(m_password);
     m_form.add(m_password, m_password);
 
-    m_signIn = new GradientButton(QStringLiteral("Sign In"), [this] { signIn(); }, card);
+    m_signIn = new GradientButton(
+        QStringLiteral("Sign In"), [this] { signIn(); }, card);
     m_signIn->setObjectName(QStringLiteral("signInButton"));
     form->addWidget(m_signIn);
 
     m_forgot = textButton(QStringLiteral("Forgot Password?"), QStringLiteral("forgotPasswordButton"), secondaryHeader,
                           false, card);
-    connect(m_forgot, &QPushButton::clicked, this, [this] {
-        ContextExtension::navigationPush(this, QStringLiteral("/forgot_password_screen"));
-    });
+    connect(m_forgot, &QPushButton::clicked, this,
+            [this] { ContextExtension::navigationPush(this, QStringLiteral("/forgot_password_screen")); });
     form->addWidget(m_forgot, 0, Qt::AlignRight);
 
     auto* signUpRow = new QHBoxLayout;
@@ -140,7 +153,7 @@ LoginScreen::LoginScreen(QWidget* parent)
     question->setObjectName(QStringLiteral("signUpQuestionLabel"));
     question->setTextFormat(Qt::PlainText);
     question->setFont(boldFont(14));
-    question->setStyleSheet(QStringLiteral("color: %1;").arg(rgba(secondaryHeader)));
+    question->setStyleSheet(QStringLiteral("color: %1;").arg(SigninColors::css(secondaryHeader)));
     signUpRow->addWidget(question);
     m_signUp = textButton(QStringLiteral("Sign up"), QStringLiteral("signUpButton"), primary, true, this);
     connect(m_signUp, &QPushButton::clicked, this, &LoginScreen::handlePress);
@@ -174,6 +187,9 @@ void LoginScreen::signIn() {
         return;
     if (!m_form.validate())
         return;
+    // The server's words on this sign-in appear on this page.
+    if (serviceRegistry().isRegistered<LocalDatas>())
+        getIt<LocalDatas>().context = this;
     m_bloc->add(SignIn{m_password->text(), m_email->text()});
 }
 

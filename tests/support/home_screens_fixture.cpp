@@ -1,0 +1,137 @@
+#include "home_screens_fixture.h"
+
+#include "Utils/delays.h"
+#include "Utils/navigator.h"
+#include "Views/home/appointment_card.h"
+#include "Views/home/home_screen_pc.h"
+#include "routes.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTest>
+
+namespace test_support {
+
+namespace {
+
+PageRoute testRoute(const RouteSettings& settings) {
+    if (settings.name == QLatin1String("/home"))
+        return AppRoutes::generateRoute(settings);
+    auto page = std::make_unique<QWidget>();
+    page->setObjectName(QStringLiteral("page:") + settings.name);
+    return {std::move(page), RouteTransition::Default};
+}
+
+} // namespace
+
+// Messages are read as they appear: with shrunk delays a banner leaves within milliseconds.
+class HomeScreensFixture::ShownMessages : public QObject {
+public:
+    QStringList banners;
+    QStringList snacks;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            if (auto* label = qobject_cast<QLabel*>(watched)) {
+                if (label->objectName() == QLatin1String("gradientSnackLabel"))
+                    banners.append(label->text());
+                else if (label->objectName() == QLatin1String("snackBarLabel"))
+                    snacks.append(label->text());
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+HomeScreensFixture::HomeScreensFixture()
+    : m_shown(new ShownMessages) {
+    qApp->installEventFilter(m_shown);
+    // The list re-check and the bell poll tick every 50 ms instead of 5 s.
+    Delays::setScale(0.01);
+    m_stack = new QStackedWidget(&window());
+    m_stack->setObjectName(QStringLiteral("testPageStack"));
+    m_stack->resize(window().size());
+    m_navigator = new Navigator(m_stack, &testRoute);
+    m_navigator->pushNamed(QStringLiteral("/"));
+    ContextExtension::setDialogDoubleForTests([this](const DialogRequest& request) {
+        dialogs.append(request);
+        if (answerDialog)
+            answerDialog(request);
+    });
+    window().show();
+}
+
+HomeScreensFixture::~HomeScreensFixture() {
+    ContextExtension::setDialogDoubleForTests({});
+    delete m_navigator;
+    delete m_stack;
+    qApp->removeEventFilter(m_shown);
+    delete m_shown;
+}
+
+HomeScreenPc* HomeScreensFixture::openHome() {
+    m_navigator->pushNamed(QStringLiteral("/home"));
+    HomeScreenPc* screen = homeScreen();
+    if (!screen) {
+        qWarning("\"/home\" opened %s",
+                 m_navigator->currentPage() ? m_navigator->currentPage()->metaObject()->className() : "nothing");
+        return nullptr;
+    }
+    screen->resize(m_stack->size());
+    if (!QTest::qWaitFor([this] { return !cardNames().isEmpty(); }, 5000))
+        qWarning("the home screen showed no cards");
+    return screen;
+}
+
+QStringList HomeScreensFixture::bannerTexts() const {
+    return m_shown->banners;
+}
+
+QStringList HomeScreensFixture::snackTexts() const {
+    return m_shown->snacks;
+}
+
+HomeScreenPc* HomeScreensFixture::homeScreen() const {
+    return qobject_cast<HomeScreenPc*>(m_navigator->currentPage());
+}
+
+HomeScreenScope HomeScreensFixture::scope() const {
+    HomeScreenPc* screen = homeScreen();
+    return screen ? screen->scope() : HomeScreenScope{};
+}
+
+QList<QWidget*> HomeScreensFixture::visible(const QString& objectName) const {
+    QList<QWidget*> shown;
+    for (QWidget* widget : m_services.protocol().window().findChildren<QWidget*>(objectName))
+        if (widget->isVisible())
+            shown.append(widget);
+    return shown;
+}
+
+QStringList HomeScreensFixture::cardNames() const {
+    QStringList names;
+    QList<QWidget*> cards = visible(QStringLiteral("appointmentCard"));
+    std::sort(cards.begin(), cards.end(), [](QWidget* a, QWidget* b) {
+        return a->mapTo(a->window(), QPoint()).y() < b->mapTo(b->window(), QPoint()).y();
+    });
+    for (QWidget* card : cards)
+        names.append(card->findChild<QLabel*>(QStringLiteral("cardNameLabel"))->text());
+    return names;
+}
+
+QWidget* HomeScreensFixture::cardOf(const QString& patientName) const {
+    for (QWidget* card : visible(QStringLiteral("appointmentCard")))
+        if (card->findChild<QLabel*>(QStringLiteral("cardNameLabel"))->text() == patientName)
+            return card;
+    return nullptr;
+}
+
+void click(QWidget* widget) {
+    if (widget)
+        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(4, 4));
+}
+
+} // namespace test_support

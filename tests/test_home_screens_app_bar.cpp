@@ -1,0 +1,181 @@
+#include "home_screens_fixture.h"
+#include "run_task.h"
+
+#include "Services/hive_services.h"
+#include "Services/local_datas.h"
+#include "Services/service_registry.h"
+#include "Utils/app_bar/custom_app_bar.h"
+#include "Utils/app_bar/notifications_poller.h"
+#include "Utils/app_bar/notifications_widget.h"
+#include "Utils/navigator.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+
+using test_support::click;
+using test_support::HomeScreensFixture;
+using test_support::runTask;
+
+namespace {
+
+QStringList menuTexts(NotificationsWidget* bell) {
+    click(bell);
+    QStringList texts;
+    if (QMenu* menu = bell->openMenu()) {
+        for (QLabel* label : menu->findChildren<QLabel*>(QStringLiteral("notificationTextLabel")))
+            texts.append(label->text());
+        menu->close();
+    }
+    return texts;
+}
+
+QStringList serverTexts(const QJsonArray& notifications) {
+    QStringList texts;
+    for (const QJsonValue& notification : notifications)
+        texts.append(notification.toObject().value(QLatin1StringView("notifyTxt")).toString());
+    return texts;
+}
+
+QString badge(HomeScreensFixture& f) {
+    auto* label = f.find<QLabel>(QStringLiteral("notificationBadge"));
+    return label && label->isVisible() ? label->text() : QString();
+}
+
+// A recording waiting in the queue, written to disk first.
+UploadAudioModel waitingRecording(const QString& path, bool picked) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write("audio") != 5)
+        qFatal("cannot write %s", qPrintable(path));
+    UploadAudioModel model;
+    model.is_upload = picked;
+    model.patientName = QStringLiteral("Queued Patient");
+    model.patientType = QStringLiteral("New Patient");
+    model.age = QStringLiteral("40");
+    model.audioId = QStringLiteral("0");
+    model.audioCompleted = true;
+    model.recordedPath = path;
+    return model;
+}
+
+void chooseLogout(HomeScreensFixture& f) {
+    click(f.find<QWidget>(QStringLiteral("accountButton")));
+    auto* bar = f.find<CustomAppBar>(QStringLiteral("customAppBar"));
+    QMenu* menu = bar->openAccountMenu();
+    QVERIFY(menu);
+    QStringList labels;
+    for (QAction* action : menu->actions())
+        labels.append(action->text());
+    QCOMPARE(labels, (QStringList{QStringLiteral("Profile"), QStringLiteral("Tickets"), QStringLiteral("Feedback"),
+                                  QStringLiteral("Change Passcode"), QStringLiteral("Logout")}));
+    menu->findChild<QAction*>(QStringLiteral("logoutAction"))->trigger();
+    menu->close();
+}
+
+} // namespace
+
+class TestHomeScreensAppBar : public QObject {
+    Q_OBJECT
+
+private slots:
+    void bellFollowsContentNotOnlyTheCount() {
+        HomeScreensFixture f;
+        QVERIFY(f.openHome());
+        auto* bell = f.find<NotificationsWidget>(QStringLiteral("notificationsBell"));
+        QTRY_COMPARE(badge(f), QStringLiteral("3"));
+        QCOMPARE(menuTexts(bell), serverTexts(f.home().notifications()));
+
+        // One notification gives way to a new one: three again, with other contents.
+        const QStringList before = serverTexts(f.home().notifications());
+        f.home().advanceNotifications();
+        const QStringList after = serverTexts(f.home().notifications());
+        QCOMPARE(after.size(), before.size());
+        QVERIFY(after != before);
+        QTRY_COMPARE(menuTexts(bell), after);
+        QCOMPARE(badge(f), QStringLiteral("3"));
+
+        // A failed poll keeps what the bell holds.
+        f.server().setFault(QStringLiteral("getTicketNotify"), StandInFault::withStatus(500));
+        const int polls = f.server().countFor(QStringLiteral("getTicketNotify"));
+        QTRY_VERIFY(f.server().countFor(QStringLiteral("getTicketNotify")) >= polls + 3);
+        QCOMPARE(badge(f), QStringLiteral("3"));
+        QCOMPARE(menuTexts(bell), after);
+
+        // An entry opens the ticket list.
+        f.server().clearFaults();
+        click(bell);
+        QMenu* menu = bell->openMenu();
+        QVERIFY(menu);
+        menu->actions().first()->trigger();
+        QCOMPARE(f.navigator().currentRouteName(), QStringLiteral("/tickets_screen"));
+    }
+
+    void badgeText_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << 0 << "";
+        QTest::newRow("nine") << 9 << "9";
+        QTest::newRow("ten") << 10 << "10";
+        QTest::newRow("a hundred") << 100 << "100";
+        QTest::newRow("more than a hundred") << 101 << "99+";
+    }
+
+    void badgeText() {
+        QFETCH(int, count);
+        QFETCH(QString, text);
+        QCOMPARE(NotificationsWidget::badgeText(count), text);
+    }
+
+    void logOut_data() {
+        QTest::addColumn<bool>("waiting");
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("nothing waiting: no question") << false << true;
+        QTest::newRow("recordings waiting, declined") << true << false;
+        QTest::newRow("recordings waiting, confirmed") << true << true;
+    }
+
+    void logOut() {
+        QFETCH(bool, waiting);
+        QFETCH(bool, confirm);
+        HomeScreensFixture f;
+        HiveServices& hive = getIt<HiveServices>();
+        QVERIFY(runTask(hive.storeJwtToken(QString::fromLatin1(test_support::HomeServicesFixture::kToken)))
+                    .value_or(false));
+        const QString folder = f.services().protocol().temporaryFolder();
+        const QString recorded = folder + QStringLiteral("/audio-1.m4a");
+        const QString picked = folder + QStringLiteral("/visit_from_disk.mp3");
+        if (waiting) {
+            QVERIFY(runTask(hive.storePendingUploadAudios(waitingRecording(recorded, false))).value_or(false));
+            QVERIFY(runTask(hive.storePendingUploadAudios(waitingRecording(picked, true))).value_or(false));
+        }
+        QVERIFY(f.openHome());
+        f.answerDialog = [confirm](const DialogRequest& request) {
+            QCOMPARE(request.title, QStringLiteral("2 recordings are waiting for upload and will be discarded if you "
+                                                   "log out. Log out anyway?"));
+            confirm ? request.pressOk() : request.pressCancel();
+        };
+
+        chooseLogout(f);
+        const bool ends = !waiting || confirm;
+        if (ends)
+            QTRY_COMPARE(f.navigator().routeNames(), QStringList{QStringLiteral("/landing_screen")});
+        else
+            QTRY_COMPARE(f.dialogs.size(), 1);
+        QTest::qWait(30);
+
+        QCOMPARE(f.dialogs.size(), waiting ? 1 : 0);
+        QCOMPARE(f.navigator().currentRouteName(), ends ? QStringLiteral("/landing_screen") : QStringLiteral("/home"));
+        QCOMPARE(getIt<LocalDatas>().jwt.has_value(), !ends);
+        QCOMPARE(hive.getJwtToken().has_value(), !ends);
+        QCOMPARE(hive.getPendingUploadAudios().size(), waiting && !confirm ? 2 : 0);
+        if (waiting) {
+            QCOMPARE(QFile::exists(recorded), !confirm);
+            QVERIFY2(QFile::exists(picked), "a picked file is never deleted");
+        }
+    }
+};
+
+QTEST_MAIN(TestHomeScreensAppBar)
+#include "test_home_screens_app_bar.moc"
