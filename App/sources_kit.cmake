@@ -11,6 +11,7 @@ target_sources(App PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Utils/app_validators.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/check_box_selector.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/context_extension.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Utils/loader_spinner.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/country_drop_down_widget.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/custom_cursor_animator_widget.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/date_extensions.cpp

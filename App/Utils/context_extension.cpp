@@ -6,6 +6,7 @@
 #include "Utils/delays.h"
 #include "Utils/navigator.h"
 #include "Utils/screen_units.h"
+#include "Utils/loader_spinner.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -504,39 +505,6 @@ QPushButton* dialogButton(const QString& text, const QString& objectName, const 
     return button;
 }
 
-// A loader that turns in the primary colour.
-class LoaderSpinner : public QWidget {
-public:
-    explicit LoaderSpinner(QWidget* parent = nullptr)
-        : QWidget(parent) {
-        setObjectName(QStringLiteral("popUpLoaderSpinner"));
-        setFixedSize(64, 64);
-        auto* turn = new QVariantAnimation(this);
-        turn->setStartValue(0);
-        turn->setEndValue(360);
-        turn->setDuration(1000);
-        turn->setLoopCount(-1);
-        QObject::connect(turn, &QVariantAnimation::valueChanged, this, [this](const QVariant& angle) {
-            m_angle = angle.toInt();
-            update();
-        });
-        turn->start();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPen pen(AppColors::primaryColor, 6, Qt::SolidLine, Qt::RoundCap);
-        painter.setPen(pen);
-        const QRectF arc = QRectF(rect()).adjusted(6, 6, -6, -6);
-        painter.drawArc(arc, -m_angle * 16, 270 * 16);
-    }
-
-private:
-    int m_angle = 0;
-};
-
 } // namespace
 
 // ---- handle -----------------------------------------------------------------------------------------
@@ -693,7 +661,9 @@ DialogHandle ContextExtension::showPopUpLoader(QWidget* context) {
         return {};
     auto* barrier = new ModalBarrier(host, false, kBarrierColor);
     barrier->setObjectName(QStringLiteral("popUpLoader"));
-    barrier->setPanel(new LoaderSpinner);
+    auto* spinner = new LoaderSpinner(64);
+    spinner->setObjectName(QStringLiteral("popUpLoaderSpinner"));
+    barrier->setPanel(spinner);
     return DialogHandle(openDialog(barrier));
 }
 

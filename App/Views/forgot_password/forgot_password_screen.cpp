@@ -4,6 +4,7 @@
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
 #include "Utils/app_colors.h"
+#include "Utils/loader_spinner.h"
 #include "Utils/app_validators.h"
 #include "Utils/context_extension.h"
 #include "Utils/decorated_text_field.h"
@@ -53,37 +54,6 @@ QLabel* whiteLabel(const QString& text, const QString& name, int pixelSize) {
     return label;
 }
 
-// A ring turning in the primary colour.
-class LoaderAnimation : public QWidget {
-public:
-    explicit LoaderAnimation(QWidget* parent)
-        : QWidget(parent) {
-        setObjectName(QStringLiteral("recoveryLoaderAnimation"));
-        setFixedSize(72, 72);
-        auto* turn = new QVariantAnimation(this);
-        turn->setStartValue(0);
-        turn->setEndValue(360);
-        turn->setDuration(1000);
-        turn->setLoopCount(-1);
-        connect(turn, &QVariantAnimation::valueChanged, this, [this](const QVariant& angle) {
-            m_angle = angle.toInt();
-            update();
-        });
-        turn->start();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(AppColors::primaryColor, 6, Qt::SolidLine, Qt::RoundCap));
-        painter.drawArc(QRectF(rect()).adjusted(6, 6, -6, -6), -m_angle * 16, 270 * 16);
-    }
-
-private:
-    int m_angle = 0;
-};
-
 } // namespace
 
 // Covers the body while a request runs and takes every tap; the top bar stays usable.
@@ -95,7 +65,9 @@ public:
         setObjectName(QStringLiteral("recoveryLoadingOverlay"));
         setFocusPolicy(Qt::StrongFocus);
         auto* layout = new QVBoxLayout(this);
-        layout->addWidget(new LoaderAnimation(this), 0, Qt::AlignCenter);
+        auto* spinner = new LoaderSpinner(72, this);
+        spinner->setObjectName(QStringLiteral("recoveryLoaderAnimation"));
+        layout->addWidget(spinner, 0, Qt::AlignCenter);
         hide();
     }
 
