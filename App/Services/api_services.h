@@ -174,4 +174,8 @@ public:
     // Answers 3 s after the call at the earliest. Nothing when the poll failed, so the bell keeps its
     // last list.
     QCoro::Task<std::optional<QList<NotificationsModel>>> getNotification();
+
+private:
+    // One of the two template lists; empty on failure.
+    QCoro::Task<QList<TemplateModel>> fetchTemplates(QString action, Refusal refusal);
 };

@@ -55,24 +55,16 @@ QCoro::Task<> ApiServices::dropDownCounts(std::optional<QDateTime> day) {
 }
 
 QCoro::Task<QList<TemplateModel>> ApiServices::getTemplates() {
-    QPointer<ApiServices> self(this);
-    const ApiRequest request =
-        ApiRequest::get(QStringLiteral("getProvtemplatename"), kNotesModule).reporting(Refusal::Silent);
-    const std::optional<ApiAnswer> answer = co_await call(request);
-    if (!self)
-        co_return {};
-    const std::optional<QList<TemplateModel>> templates = answer ? readTemplates(*answer) : std::nullopt;
-    if (!templates) {
-        toLog(QStringLiteral("get Template check issue"), request.action);
-        co_return {};
-    }
-    co_return *templates;
+    return fetchTemplates(QStringLiteral("getProvtemplatename"), Refusal::Silent);
 }
 
 QCoro::Task<QList<TemplateModel>> ApiServices::genralTemplates() {
+    return fetchTemplates(QStringLiteral("templatename"), Refusal::MessageOrFallback);
+}
+
+QCoro::Task<QList<TemplateModel>> ApiServices::fetchTemplates(QString action, Refusal refusal) {
     QPointer<ApiServices> self(this);
-    const ApiRequest request =
-        ApiRequest::get(QStringLiteral("templatename"), kNotesModule).reporting(Refusal::MessageOrFallback);
+    const ApiRequest request = ApiRequest::get(action, kNotesModule).reporting(refusal);
     const std::optional<ApiAnswer> answer = co_await call(request);
     if (!self)
         co_return {};

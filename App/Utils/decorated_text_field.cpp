@@ -3,6 +3,7 @@
 #include "Services/local_datas.h"
 #include "Utils/app_designs.h"
 #include "Utils/app_images.h"
+#include "Utils/app_validators.h"
 #include "Utils/kit_icons.h"
 
 #include <QAction>
@@ -153,4 +154,16 @@ void DecoratedTextField::setRevealed(bool revealed) {
     actions.last()->setIcon(KitIcons::tinted(revealed ? AppImages::visibilityOff : AppImages::visibility, color));
     actions.last()->setToolTip(revealed ? QStringLiteral("Hide") : QStringLiteral("Show"));
     actions.last()->setProperty("revealed", revealed);
+}
+
+DecoratedTextFieldOptions emailFieldOptions(std::function<void(const QString&)> submit) {
+    DecoratedTextFieldOptions email;
+    email.name = QStringLiteral("email");
+    email.label = QStringLiteral("Email ID");
+    email.hint = QStringLiteral("Enter Email ID");
+    email.keyboard = KeyboardKind::Email;
+    email.autofillHints = {QStringLiteral("email")};
+    email.validator = &Validators::validateEmailTextField;
+    email.onSubmitted = std::move(submit);
+    return email;
 }

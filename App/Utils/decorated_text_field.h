@@ -35,6 +35,9 @@ struct DecoratedTextFieldOptions {
     std::function<void(const QString&)> onChanged;
 };
 
+// The "Email ID" field of the sign-in and recovery forms; `submit` runs on Enter.
+DecoratedTextFieldOptions emailFieldOptions(std::function<void(const QString&)> submit);
+
 // The labelled form field: a bold title above a rounded field, validated on user interaction; a
 // password field hides its text behind an eye button.
 class DecoratedTextField : public QWidget, public FormField {

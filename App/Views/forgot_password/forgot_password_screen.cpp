@@ -144,15 +144,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(BlocFactory createBloc, QWidget* pare
     column->setSpacing(14);
     column->addWidget(new AppLogo(13, form), 0, Qt::AlignHCenter);
 
-    DecoratedTextFieldOptions email;
-    email.name = QStringLiteral("email");
-    email.label = QStringLiteral("Email ID");
-    email.hint = QStringLiteral("Enter Email ID");
-    email.keyboard = KeyboardKind::Email;
-    email.autofillHints = {QStringLiteral("email")};
-    email.validator = &Validators::validateEmailTextField;
-    email.onSubmitted = [this](const QString&) { mainAction(); };
-    m_email = new DecoratedTextField(std::move(email), form);
+    m_email = new DecoratedTextField(emailFieldOptions([this](const QString&) { mainAction(); }), form);
     column->addWidget(m_email);
 
     m_codeArea = new QWidget(form);

@@ -111,15 +111,7 @@ LoginScreen::LoginScreen(QWidget* parent)
     title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(SigninColors::css(primary)));
     form->addWidget(title, 0, Qt::AlignHCenter);
 
-    DecoratedTextFieldOptions email;
-    email.name = QStringLiteral("email");
-    email.label = QStringLiteral("Email ID");
-    email.hint = QStringLiteral("Enter Email ID");
-    email.keyboard = KeyboardKind::Email;
-    email.autofillHints = {QStringLiteral("email")};
-    email.validator = &Validators::validateEmailTextField;
-    email.onSubmitted = [this](const QString&) { signIn(); };
-    m_email = new DecoratedTextField(std::move(email), card);
+    m_email = new DecoratedTextField(emailFieldOptions([this](const QString&) { signIn(); }), card);
     form->addWidget(m_email);
     m_form.add(m_email, m_email);
 
