@@ -1,10 +1,12 @@
 # Compiler cache and warnings shared by every target.
 find_program(NOTEWISE_CCACHE ccache)
 if(NOTEWISE_CCACHE)
-    # Precompiled headers only hit the cache with these sloppiness settings.
+    # Precompiled headers only hit the cache with these sloppiness settings; the base directory makes
+    # paths relative to the checkout, so a clone in another folder reuses the cache.
     set(CMAKE_CXX_COMPILER_LAUNCHER
         ${CMAKE_COMMAND} -E env
         "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+        "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}"
         ${NOTEWISE_CCACHE})
 endif()
 
