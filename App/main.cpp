@@ -3,8 +3,10 @@
 #include "Services/bindings.h"
 #include "Services/crash_log.h"
 #include "Services/low_latency_audio_engine.h"
+#include "Services/service_registry.h"
 #include "Services/store_home.h"
 #include "Utils/navigator.h"
+#include "Utils/overlay_user_messages.h"
 #include "Utils/screen_units.h"
 #include "Utils/theme_follower.h"
 #include "routes.h"
@@ -53,6 +55,8 @@ MyApp::MyApp(QWidget* parent)
     , m_stack(new QStackedWidget(this))
     , m_navigator(new Navigator(m_stack, &AppRoutes::generateRoute, this)) {
     setObjectName(QStringLiteral("MyApp"));
+    // Registered here, after the bindings: nothing is drawn before the application view exists.
+    serviceRegistry().registerSingleton<UserMessages>(std::make_unique<OverlayUserMessages>());
     m_stack->setObjectName(QStringLiteral("routeStack"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

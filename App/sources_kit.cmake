@@ -10,6 +10,7 @@ target_sources(App PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Utils/app_designs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/app_validators.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/check_box_selector.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Utils/confirm.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/context_extension.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/loader_spinner.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/country_drop_down_widget.cpp
@@ -21,6 +22,7 @@ target_sources(App PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Utils/gradient_button.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/kit_icons.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/otp_verify.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Utils/overlay_user_messages.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/paint/custom_tooltip_container.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/particle_screen.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/pc_widgets.cpp
