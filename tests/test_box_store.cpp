@@ -10,6 +10,8 @@
 #include <csignal>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(boxframe::Value)
 
@@ -61,6 +63,26 @@ std::unique_ptr<BoxFile> openBox(const QString& folder, const QString& name = QS
 QString dataPath(const QString& folder, const QString& name = QStringLiteral("sample")) {
     return QDir(folder).filePath(name + QLatin1String(BoxFile::kDataExtension));
 }
+
+QString damagedCopyPath(const QString& folder, int n) {
+    return dataPath(folder) + QLatin1String(BoxFile::kDamagedInfix) + QString::number(n);
+}
+
+const auto kOwnerReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+const auto kGroupOrOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+QFileDevice::Permissions modeOf(const QString& path) {
+    return QFileInfo(path).permissions() & (kOwnerReadWrite | kGroupOrOthers);
+}
+
+// Restores the system's sync when a test ends, also when it fails half-way.
+struct SyncOverride {
+    explicit SyncOverride(BoxFile::SyncFunction sync) { BoxFile::setSyncForTests(std::move(sync)); }
+    ~SyncOverride() { BoxFile::setSyncForTests({}); }
+    SyncOverride(const SyncOverride&) = delete;
+    SyncOverride& operator=(const SyncOverride&) = delete;
+};
 
 QString textOf(const BoxFile& box, const std::string& key) {
     const Value* value = box.get(key);
@@ -184,19 +206,33 @@ private slots:
         QFETCH(bool, goodFrameAfter);
         QTemporaryDir dir;
         const QByteArray intact = textFrame("a", "one");
-        QVERIFY(writeBytes(dataPath(dir.path()),
-                           intact + damagedTail + (goodFrameAfter ? textFrame("c", "three") : QByteArray())));
+        const QByteArray tail = damagedTail + (goodFrameAfter ? textFrame("c", "three") : QByteArray());
+        QVERIFY(writeBytes(dataPath(dir.path()), intact + tail));
         {
             auto box = openBox(dir.path());
             QVERIFY(box);
             QCOMPARE(stateOf(*box), QStringList{QStringLiteral("a=one")});
             QCOMPARE(readBytes(dataPath(dir.path())), intact);
+            // What the cut dropped is kept beside the box, for the owner only.
+            QCOMPARE(readBytes(damagedCopyPath(dir.path(), 1)), tail);
+            QCOMPARE(modeOf(damagedCopyPath(dir.path(), 1)), kOwnerReadWrite);
             // Appending continues at the cut, so the next opening keeps the new frame.
             QVERIFY(!box->put("d", Value::utf8("four")));
         }
         auto reopened = openBox(dir.path());
         QVERIFY(reopened);
         QCOMPARE(stateOf(*reopened), (QStringList{QStringLiteral("a=one"), QStringLiteral("d=four")}));
+    }
+
+    void laterRepairKeepsEarlierCopies() {
+        QTemporaryDir dir;
+        QVERIFY(writeBytes(damagedCopyPath(dir.path(), 1), "an earlier copy"));
+        const QByteArray intact = textFrame("a", "one");
+        QVERIFY(writeBytes(dataPath(dir.path()), intact + "\x07"));
+        QVERIFY(openBox(dir.path()));
+        QCOMPARE(readBytes(damagedCopyPath(dir.path(), 1)), QByteArray("an earlier copy"));
+        QCOMPARE(readBytes(damagedCopyPath(dir.path(), 2)), QByteArray("\x07"));
+        QCOMPARE(readBytes(dataPath(dir.path())), intact);
     }
 
     void cutLastWriteReopensWithStateBefore_data() {
@@ -359,6 +395,127 @@ private slots:
         QVERIFY(error);
         QCOMPARE(error->kind, BoxError::Kind::Invalid);
         QCOMPARE(QFileInfo(dataPath(dir.path())).size(), 0);
+    }
+
+    void failedSyncReachesTheWriter_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<bool>("folderFails"); // else the data file's own sync fails
+        QTest::addColumn<int>("kind");
+        QTest::newRow("put whose frame is not on the disk") << "put" << false << int(BoxError::Kind::Io);
+        QTest::newRow("deletion whose frame is not on the disk") << "remove" << false << int(BoxError::Kind::Io);
+        QTest::newRow("emptying that is not on the disk") << "clear" << false << int(BoxError::Kind::Io);
+        QTest::newRow("compaction whose rename is not on the disk")
+            << "compact" << true << int(BoxError::Kind::Unsynced);
+    }
+
+    void failedSyncReachesTheWriter() {
+        QFETCH(QString, operation);
+        QFETCH(bool, folderFails);
+        QFETCH(int, kind);
+        QTemporaryDir dir;
+        QStringList expected;
+        {
+            auto box = openBox(dir.path());
+            QVERIFY(box);
+            QVERIFY(!box->put("k", Value::utf8("old")));
+            if (operation == QLatin1String("compact"))
+                for (int i = 0; i < 60; ++i)
+                    QVERIFY(!box->put("k", Value::utf8("old")));
+            const QByteArray before = readBytes(dataPath(dir.path()));
+            const QStringList stateBefore = stateOf(*box);
+
+            std::optional<BoxError> error;
+            {
+                SyncOverride failing([folderFails](int, bool folder) { return folder != folderFails; });
+                if (operation == QLatin1String("remove"))
+                    error = box->remove({"k"});
+                else if (operation == QLatin1String("clear"))
+                    error = box->clear();
+                else
+                    error = box->put("k", Value::utf8("new"));
+            }
+            QVERIFY(error);
+            QCOMPARE(int(error->kind), kind);
+            if (operation == QLatin1String("compact")) {
+                // The write itself is kept; only its durability is in doubt.
+                QCOMPARE(box->obsoleteFrames(), 0);
+                expected = QStringList{QStringLiteral("k=new")};
+            } else if (operation == QLatin1String("clear")) {
+                // Memory follows the file, which is empty now.
+                QCOMPARE(box->liveKeys(), 0);
+            } else {
+                QCOMPARE(readBytes(dataPath(dir.path())), before);
+                QCOMPARE(stateOf(*box), stateBefore);
+                expected = stateBefore;
+            }
+            QCOMPARE(stateOf(*box), expected);
+            QVERIFY(!box->put("next", Value::utf8("after")));
+            expected << QStringLiteral("next=after");
+        }
+        auto reopened = openBox(dir.path());
+        QVERIFY(reopened);
+        QCOMPARE(stateOf(*reopened), expected);
+    }
+
+    void refusesLinksAndOtherFiles_data() {
+        QTest::addColumn<QString>("file"); // the box's file that is not a regular file
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("data file links to another file") << "sample.nwbox"
+                                                         << "link";
+        QTest::newRow("data file is a dangling link") << "sample.nwbox"
+                                                      << "dangling";
+        QTest::newRow("lock file links to another file") << "sample.lock"
+                                                         << "link";
+        QTest::newRow("lone compaction file is a link") << "sample.nwboxc"
+                                                        << "link";
+        QTest::newRow("data file is a pipe") << "sample.nwbox"
+                                             << "fifo";
+        QTest::newRow("data file is a folder") << "sample.nwbox"
+                                               << "folder";
+    }
+
+    void refusesLinksAndOtherFiles() {
+        QFETCH(QString, file);
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        const QByteArray precious = textFrame("k", "someone else's") + "and more";
+        const QString target = QDir(elsewhere.path()).filePath(QStringLiteral("target"));
+        if (kind != QLatin1String("dangling"))
+            QVERIFY(writeBytes(target, precious));
+        const QByteArray path = QFile::encodeName(QDir(dir.path()).filePath(file));
+        if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(QFile::decodeName(path)));
+        else
+            QCOMPARE(::symlink(QFile::encodeName(target).constData(), path.constData()), 0);
+
+        auto opened = BoxFile::open(dir.path(), QStringLiteral("sample"));
+        QVERIFY(std::holds_alternative<BoxError>(opened));
+        const QString message = std::get<BoxError>(opened).message;
+        QVERIFY2(message.contains(QStringLiteral("not a regular file")), qPrintable(message));
+        if (kind == QLatin1String("dangling"))
+            QVERIFY(!QFile::exists(target));
+        else if (kind == QLatin1String("link"))
+            QCOMPARE(readBytes(target), precious);
+    }
+
+    void compactionNeverWritesThroughALink() {
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        const QString target = QDir(elsewhere.path()).filePath(QStringLiteral("target"));
+        QVERIFY(writeBytes(target, "someone else's file"));
+        auto box = openBox(dir.path());
+        QVERIFY(box);
+        // Planted after the opening, which would have dropped it.
+        QVERIFY(QFile::link(target, dataPath(dir.path()) + QLatin1Char('c')));
+        for (int i = 0; i < 62; ++i)
+            QVERIFY(!box->put("k", Value::utf8(std::to_string(i))));
+        QCOMPARE(box->obsoleteFrames(), 0);
+        QCOMPARE(readBytes(dataPath(dir.path())), textFrame("k", "61"));
+        QCOMPARE(readBytes(target), QByteArray("someone else's file"));
+        QVERIFY(!QFileInfo(dataPath(dir.path())).isSymLink());
     }
 
     void filesAreOwnerOnly() {

@@ -84,18 +84,75 @@ bool truncateTo(int fd, std::uint64_t size) {
     return true;
 }
 
+BoxFile::SyncFunction& syncForTests() {
+    static BoxFile::SyncFunction sync;
+    return sync;
+}
+
+bool sync(int fd, bool folder) {
+    if (syncForTests()) {
+        if (syncForTests()(fd, folder))
+            return true;
+        errno = EIO;
+        return false;
+    }
+    // A file needs its data and size on the disk; a folder needs its entries, which only fsync covers.
+    while ((folder ? ::fsync(fd) : ::fdatasync(fd)) != 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return true;
+}
+
+bool syncFile(int fd) {
+    return sync(fd, false);
+}
+
 bool syncFolder(const QString& folder) {
     const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
     if (fd < 0)
         return false;
-    const bool ok = ::fsync(fd) == 0;
+    const bool ok = sync(fd, true);
+    const int error = errno;
     ::close(fd);
+    errno = error;
     return ok;
 }
 
+// lstat, so that a dangling symbolic link counts as something that is there.
 bool exists(const QByteArray& path) {
     struct stat st {};
-    return ::stat(path.constData(), &st) == 0;
+    return ::lstat(path.constData(), &st) == 0;
+}
+
+struct Opened {
+    int fd = -1;
+    int error = 0;
+    bool notRegular = false;
+};
+
+// Never through a symbolic link, and only a regular file: a link would let a write or a cut land on whatever
+// it names, and a FIFO would block the opening. O_NONBLOCK only keeps a FIFO from blocking until it is refused.
+Opened openRegular(const QByteArray& path, int flags) {
+    const int fd = ::open(path.constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kFileMode);
+    if (fd < 0) {
+        const int error = errno;
+        return Opened{-1, error, error == ELOOP || error == EISDIR};
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return Opened{-1, error, false};
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Opened{-1, EINVAL, true};
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0)
+        ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    return Opened{fd, 0, false};
 }
 
 } // namespace
@@ -114,6 +171,23 @@ QString BoxFile::dataPath() const {
 
 BoxError BoxFile::ioError(const QString& what, int error) const {
     return BoxError{BoxError::Kind::Io, QStringLiteral("box %1: %2: %3").arg(m_name, what, errnoText(error))};
+}
+
+void BoxFile::setSyncForTests(SyncFunction sync) {
+    syncForTests() = std::move(sync);
+}
+
+std::variant<int, BoxError> BoxFile::openOwnFile(const QByteArray& path, int flags, const QString& what) const {
+    const Opened opened = openRegular(path, flags);
+    if (opened.fd >= 0)
+        return opened.fd;
+    if (!opened.notRegular)
+        return ioError(QStringLiteral("cannot open the %1").arg(what), opened.error);
+    const BoxError refused{
+        BoxError::Kind::Io,
+        QStringLiteral("box %1: the %2 %3 is not a regular file").arg(m_name, what, QFile::decodeName(path))};
+    toLog(refused.message, QStringLiteral("openBox "));
+    return refused;
 }
 
 std::variant<std::unique_ptr<BoxFile>, BoxError> BoxFile::open(const QString& folder, const QString& name) {
@@ -136,9 +210,10 @@ std::optional<BoxError> BoxFile::load() {
     // The lock comes first: a second instance must not restore or delete compaction files of the first.
     const QByteArray lockPath = nativePath(QDir(m_folder).filePath(m_name + QLatin1String(kLockExtension)));
     for (int attempt = 0; attempt < kLockAttempts && m_lockFd < 0; ++attempt) {
-        const int fd = ::open(lockPath.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, kFileMode);
-        if (fd < 0)
-            return ioError(QStringLiteral("cannot open the lock file"), errno);
+        auto lock = openOwnFile(lockPath, O_WRONLY | O_CREAT, QStringLiteral("lock file"));
+        if (auto* error = std::get_if<BoxError>(&lock))
+            return *error;
+        const int fd = std::get<int>(lock);
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;
             ::close(fd);
@@ -150,7 +225,7 @@ std::optional<BoxError> BoxFile::load() {
         // A closing holder deletes the lock file; a lock on that deleted file protects nothing, so try again.
         struct stat held {};
         struct stat named {};
-        if (::fstat(fd, &held) == 0 && ::stat(lockPath.constData(), &named) == 0 && held.st_dev == named.st_dev &&
+        if (::fstat(fd, &held) == 0 && ::lstat(lockPath.constData(), &named) == 0 && held.st_dev == named.st_dev &&
             held.st_ino == named.st_ino) {
             ::fchmod(fd, kFileMode);
             m_lockFd = fd;
@@ -172,9 +247,10 @@ std::optional<BoxError> BoxFile::load() {
             return ioError(QStringLiteral("cannot restore the compaction file"), errno);
     }
 
-    m_dataFd = ::open(dataPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, kFileMode);
-    if (m_dataFd < 0)
-        return ioError(QStringLiteral("cannot open the data file"), errno);
+    auto data = openOwnFile(dataPath, O_RDWR | O_CREAT, QStringLiteral("data file"));
+    if (auto* error = std::get_if<BoxError>(&data))
+        return *error;
+    m_dataFd = std::get<int>(data);
     // Files of earlier installations may have been created readable by others.
     ::fchmod(m_dataFd, kFileMode);
 
@@ -224,10 +300,41 @@ std::optional<BoxError> BoxFile::load() {
                       .arg(result.offendingType),
                   QStringLiteral("openBox "));
         printLine("Recovering corrupted box.");
+        // What the cut drops may be all that is left of a recording's entry; it goes aside first, so that
+        // nothing is lost that someone could still read by hand.
+        if (std::optional<BoxError> error = keepDamagedTail(bytes.get() + offset, size - offset))
+            return error;
         // Should the cut fail now, the first write retries it before appending.
-        m_tailDirty = !truncateTo(m_dataFd, offset);
+        m_tailDirty = !truncateTo(m_dataFd, offset) || !syncFile(m_dataFd);
     }
     return std::nullopt;
+}
+
+std::optional<BoxError> BoxFile::keepDamagedTail(const std::uint8_t* tail, std::size_t size) {
+    const QByteArray base = nativePath(dataPath()) + kDamagedInfix;
+    for (int n = 1;; ++n) {
+        const QByteArray path = base + QByteArray::number(n);
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return ioError(QStringLiteral("cannot keep the damaged tail aside"), errno);
+        }
+        ::fchmod(fd, kFileMode);
+        const bool written = writeAll(fd, reinterpret_cast<const char*>(tail), size, 0) && syncFile(fd);
+        const int error = errno;
+        ::close(fd);
+        if (!written) {
+            ::unlink(path.constData());
+            return ioError(QStringLiteral("cannot keep the damaged tail aside"), error);
+        }
+        // The copy's name must be on the disk before the cut is.
+        if (!syncFolder(m_folder))
+            return ioError(QStringLiteral("cannot sync the folder"), errno);
+        toLog(QStringLiteral("box %1: %2 damaged bytes kept in %3").arg(m_name).arg(size).arg(QFile::decodeName(path)),
+              QStringLiteral("openBox "));
+        return std::nullopt;
+    }
 }
 
 void BoxFile::close() {
@@ -262,7 +369,7 @@ std::vector<std::string> BoxFile::textKeys() const {
 std::optional<BoxError> BoxFile::cutBackTail() {
     if (!m_tailDirty)
         return std::nullopt;
-    if (!truncateTo(m_dataFd, m_end))
+    if (!truncateTo(m_dataFd, m_end) || !syncFile(m_dataFd))
         return ioError(QStringLiteral("cannot cut back a failed write"), errno);
     m_tailDirty = false;
     return std::nullopt;
@@ -273,12 +380,20 @@ std::optional<BoxError> BoxFile::append(const std::string& frames) {
         return BoxError{BoxError::Kind::Io, QStringLiteral("box %1 is not open").arg(m_name)};
     if (std::optional<BoxError> error = cutBackTail())
         return error;
-    if (!writeAll(m_dataFd, frames.data(), frames.size(), m_end)) {
+    // A write into the file that a compaction replaced is only as safe as the folder entry naming that file.
+    if (m_folderUnsynced) {
+        if (!syncFolder(m_folder))
+            return ioError(QStringLiteral("cannot sync the folder"), errno);
+        m_folderUnsynced = false;
+    }
+    const bool written = writeAll(m_dataFd, frames.data(), frames.size(), m_end);
+    if (!written || !syncFile(m_dataFd)) {
         const int error = errno;
         // Part of the frames may be on disk; left there, they would hide every later frame at the next opening.
+        // Frames that did not reach the disk are dropped too: the writer is told they are not there.
         m_tailDirty = true;
         cutBackTail();
-        return ioError(QStringLiteral("cannot write"), error);
+        return ioError(written ? QStringLiteral("cannot sync") : QStringLiteral("cannot write"), error);
     }
     return std::nullopt;
 }
@@ -302,8 +417,7 @@ std::optional<BoxError> BoxFile::put(std::string_view textKey, const boxframe::V
     } else {
         m_entries.emplace(key, entry);
     }
-    compactIfNeeded();
-    return std::nullopt;
+    return compactIfNeeded();
 }
 
 std::optional<BoxError> BoxFile::remove(const std::vector<std::string>& textKeys) {
@@ -327,8 +441,7 @@ std::optional<BoxError> BoxFile::remove(const std::vector<std::string>& textKeys
         m_entries.erase(key);
         ++m_obsolete;
     }
-    compactIfNeeded();
-    return std::nullopt;
+    return compactIfNeeded();
 }
 
 std::optional<BoxError> BoxFile::clear() {
@@ -336,19 +449,26 @@ std::optional<BoxError> BoxFile::clear() {
         return BoxError{BoxError::Kind::Io, QStringLiteral("box %1 is not open").arg(m_name)};
     if (!truncateTo(m_dataFd, 0))
         return ioError(QStringLiteral("cannot empty"), errno);
+    // The file is empty now, whatever the sync says; memory follows the file.
     m_entries.clear();
     m_end = 0;
     m_obsolete = 0;
     m_tailDirty = false;
+    if (!syncFile(m_dataFd))
+        return ioError(QStringLiteral("cannot sync the emptied file"), errno);
     return std::nullopt;
 }
 
-void BoxFile::compactIfNeeded() {
-    if (m_obsolete > kObsoleteFramesLimit && m_obsolete > kObsoleteShareLimit * static_cast<double>(m_entries.size())) {
+std::optional<BoxError> BoxFile::compactIfNeeded() {
+    if (m_obsolete <= kObsoleteFramesLimit || m_obsolete <= kObsoleteShareLimit * static_cast<double>(m_entries.size()))
+        return std::nullopt;
+    std::optional<BoxError> error = compact();
+    if (error && error->kind != BoxError::Kind::Unsynced) {
         // A failed compaction leaves the data file as it was; the next write tries again.
-        if (std::optional<BoxError> error = compact())
-            toLog(error->message, QStringLiteral("compactBox "));
+        toLog(error->message, QStringLiteral("compactBox "));
+        return std::nullopt;
     }
+    return error;
 }
 
 std::optional<BoxError> BoxFile::compact() {
@@ -356,7 +476,9 @@ std::optional<BoxError> BoxFile::compact() {
         return BoxError{BoxError::Kind::Io, QStringLiteral("box %1 is not open").arg(m_name)};
     const QByteArray dataPath = nativePath(this->dataPath());
     const QByteArray compactionPath = dataPath + 'c';
-    const int out = ::open(compactionPath.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, kFileMode);
+    // A fresh file only: whatever lies under that name (a leftover, a link planted there) is not written through.
+    ::unlink(compactionPath.constData());
+    const int out = ::open(compactionPath.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode);
     if (out < 0)
         return ioError(QStringLiteral("cannot create the compaction file"), errno);
     auto fail = [&](const QString& what) {
@@ -404,11 +526,12 @@ std::optional<BoxError> BoxFile::compact() {
         written += filled;
     }
     // On disk before it replaces the data file, or a crash could leave a short file under the data file's name.
-    if (::fsync(out) != 0)
+    if (!syncFile(out))
         return fail(QStringLiteral("cannot flush the compaction file"));
     if (::rename(compactionPath.constData(), dataPath.constData()) != 0)
         return fail(QStringLiteral("cannot replace the data file"));
-    syncFolder(m_folder);
+    const bool folderSynced = syncFolder(m_folder);
+    const int folderError = errno;
 
     // The compaction file's descriptor now names the data file; no reopening can fail after the rename.
     ::close(m_dataFd);
@@ -418,5 +541,11 @@ std::optional<BoxError> BoxFile::compact() {
     m_end = written;
     m_obsolete = 0;
     m_tailDirty = false;
+    if (!folderSynced) {
+        m_folderUnsynced = true;
+        return BoxError{
+            BoxError::Kind::Unsynced,
+            QStringLiteral("box %1: cannot sync the folder after compacting: %2").arg(m_name, errnoText(folderError))};
+    }
     return std::nullopt;
 }

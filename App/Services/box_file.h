@@ -2,9 +2,11 @@
 
 #include "Services/box_frame.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,18 +20,30 @@ struct BoxError {
         Locked, // another process (or another opening in this one) holds the box
         Io,
         Invalid, // a key or value the format cannot hold
+        // The change is in memory and in the file, but the folder could not be synced after the compaction
+        // behind it: after a crash the box may come back as it was before that write.
+        Unsynced,
     };
     Kind kind = Kind::Io;
     QString message;
 };
 
 // One open box: an append-only file of checksummed frames with every key held in memory. Reads never touch
-// the file. Writes are appended synchronously, so they reach the file in the order they are made.
+// the file. Writes are appended synchronously and synced to the disk before they return, so they reach the
+// file in the order they are made and survive a crash once reported done. The data, compaction and lock
+// files are never followed through a symbolic link and must be regular files.
 class BoxFile {
 public:
     // The data files' extension; the compaction file adds "c".
     static constexpr const char* kDataExtension = ".nwbox";
     static constexpr const char* kLockExtension = ".lock";
+    // A damaged tail is copied to the data file's name with this and a number from 1 before it is cut.
+    static constexpr const char* kDamagedInfix = ".damaged.";
+
+    // Tests: replaces fdatasync/fsync; `folder` tells a folder's sync from a file's. Answers whether the sync
+    // succeeded. An empty function puts the system's own back.
+    using SyncFunction = std::function<bool(int fd, bool folder)>;
+    static void setSyncForTests(SyncFunction sync);
 
     static std::variant<std::unique_ptr<BoxFile>, BoxError> open(const QString& folder, const QString& name);
 
@@ -44,11 +58,13 @@ public:
     bool contains(std::string_view textKey) const { return get(textKey) != nullptr; }
     std::vector<std::string> textKeys() const;
 
-    // Each returns the error of a write that did not happen; file and memory are then as before.
+    // Each returns the error of a write that did not happen; file and memory are then as before. The one
+    // exception is Kind::Unsynced, from a compaction the write set off.
     std::optional<BoxError> put(std::string_view textKey, const boxframe::Value& value);
     // One deletion frame per key that exists, all in one append.
     std::optional<BoxError> remove(const std::vector<std::string>& textKeys);
-    // Truncates the file to zero bytes.
+    // Truncates the file to zero bytes. When only the sync fails, memory is empty as the file is, and the
+    // error still reaches the caller.
     std::optional<BoxError> clear();
 
     // Rewrites the file with only the live frames, so that the bytes of replaced and deleted values are gone.
@@ -80,8 +96,11 @@ private:
     std::optional<BoxError> load();
     std::optional<BoxError> append(const std::string& frames);
     std::optional<BoxError> cutBackTail();
-    void compactIfNeeded();
+    std::optional<BoxError> keepDamagedTail(const std::uint8_t* tail, std::size_t size);
+    std::optional<BoxError> compactIfNeeded();
     BoxError ioError(const QString& what, int error) const;
+    // Opens a file of this box; a symbolic link or anything but a regular file is refused and logged.
+    std::variant<int, BoxError> openOwnFile(const QByteArray& path, int flags, const QString& what) const;
 
     QString m_folder;
     QString m_name;
@@ -90,6 +109,8 @@ private:
     std::uint64_t m_end = 0;
     // Set when a failed append could not be cut back: the next write first retries the cut.
     bool m_tailDirty = false;
+    // Set when the folder sync after a compaction failed: the next write retries it first.
+    bool m_folderUnsynced = false;
     int m_obsolete = 0;
     Entries m_entries;
 };
