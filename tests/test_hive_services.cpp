@@ -1,7 +1,11 @@
 #include "app_fixture.h"
+#include "recording_user_messages.h"
 #include "run_task.h"
 #include "store_memory_secure_store.h"
 
+#include "Bloc/theme/theme_bloc.h"
+#include "Services/api_services.h"
+#include "Services/appointment_rows.h"
 #include "Services/bindings.h"
 #include "Services/box_file.h"
 #include "Services/hive_services.h"
@@ -17,10 +21,6 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <qcoro/qcorotimer.h>
-
-#include <chrono>
 
 using test_support::MemorySecureStore;
 using test_support::runTask;
@@ -56,13 +56,6 @@ UploadAudioModel entry(const QString& name, const std::optional<QString>& record
     return model;
 }
 
-QStringList namesOf(const QList<UploadAudioModel>& entries) {
-    QStringList names;
-    for (const UploadAudioModel& e : entries)
-        names << e.patientName;
-    return names;
-}
-
 QString makeFile(const QString& path) {
     QFile file(path);
     file.open(QIODevice::WriteOnly);
@@ -86,13 +79,6 @@ bool putBoxText(const QString& folder, const QString& box, const std::string& ke
     return file && !(*file)->put(key, boxframe::Value::utf8(text.toStdString()));
 }
 
-QByteArray queueText(const QList<UploadAudioModel>& entries) {
-    QJsonArray array;
-    for (const UploadAudioModel& e : entries)
-        array.append(e.toJson());
-    return QJsonDocument(array).toJson(QJsonDocument::Compact);
-}
-
 bool anyFileContains(const QString& folder, const QByteArray& needle) {
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -101,12 +87,6 @@ bool anyFileContains(const QString& folder, const QByteArray& needle) {
             return true;
     }
     return false;
-}
-
-// A deleter that takes its time, so that overlapping queue operations would interleave if nothing ordered them.
-QCoro::Task<> slowDelete(QString path) {
-    co_await QCoro::sleepFor(std::chrono::milliseconds(20));
-    QFile::remove(path);
 }
 
 } // namespace
@@ -128,6 +108,7 @@ private slots:
     }
 
     void cleanup() {
+        BoxFile::setSyncForTests({});
         delete m_dir;
         m_dir = nullptr;
         StoreHome::set({});
@@ -140,7 +121,7 @@ private slots:
         QVERIFY(!hive->getPin());
         QVERIFY(!hive->getJwtToken());
         QVERIFY(!hive->getUserData());
-        QVERIFY(hive->getPendingUploadAudios().isEmpty());
+        QVERIFY(hive->pendingUploads().getPendingUploadAudios().isEmpty());
         QVERIFY(hive->getLocalAppointments().isEmpty());
         for (const char* name :
              {"doctor", "appointments", "userdata", "pendinguploadaudio", "securitypin", "theme", "google"})
@@ -155,7 +136,8 @@ private slots:
         QVERIFY(hive->getTheme());
         QCOMPARE(runTask(hive->storePin(QStringLiteral("1234"))), std::optional(false));
         QVERIFY(!hive->getPin());
-        QCOMPARE(runTask(hive->storePendingUploadAudios(entry(QStringLiteral("a")))), std::optional(false));
+        QCOMPARE(runTask(hive->pendingUploads().storePendingUploadAudios(entry(QStringLiteral("a")))),
+                 std::optional(false));
         QVERIFY(m_keychain->secrets.isEmpty());
     }
 
@@ -225,7 +207,7 @@ private slots:
             if (item == QLatin1String("profile"))
                 return hive.getUserData().has_value();
             if (item == QLatin1String("queue"))
-                return !hive.getPendingUploadAudios().isEmpty();
+                return !hive.pendingUploads().getPendingUploadAudios().isEmpty();
             if (item == QLatin1String("appointments"))
                 return !hive.getLocalAppointments().isEmpty();
             if (item == QLatin1String("google"))
@@ -243,16 +225,17 @@ private slots:
             appointment.bookingappointment_id = QStringLiteral("153");
             QCOMPARE(runTask(hive->storeJwtToken(QStringLiteral("token"))), std::optional(true));
             QCOMPARE(runTask(hive->storeUserData(user)), std::optional(true));
-            QCOMPARE(runTask(hive->storePendingUploadAudios(entry(QStringLiteral("a"), recording))),
+            QCOMPARE(runTask(hive->pendingUploads().storePendingUploadAudios(entry(QStringLiteral("a"), recording))),
                      std::optional(true));
             QCOMPARE(runTask(hive->storeLocalAppointments({appointment})), std::optional(true));
             QCOMPARE(runTask(hive->storePin(QStringLiteral("2468"))), std::optional(true));
             QCOMPARE(runTask(hive->storeTheme(false)), std::optional(true));
             QVERIFY(present(*hive));
 
-            hive->clearAllDatas();
+            auto logOut = hive->clearAllDatas();
             // Memory forgets at once; the keychain's removal follows.
             QCOMPARE(item == QLatin1String("token") ? hive->getJwtToken().has_value() : present(*hive), stays);
+            QCOMPARE(runTask(std::move(logOut)), std::optional(true));
         }
         auto reopened = makeHive(m_keychain);
         QCOMPARE(openError(*reopened), QString());
@@ -269,143 +252,20 @@ private slots:
         QCOMPARE(runTask(hive.storeJwtToken(QStringLiteral("token"))), std::optional(true));
         QCOMPARE(runTask(hive.storePin(QStringLiteral("1357"))), std::optional(true));
 
-        getIt<LocalDatas>().deleteAllDatas();
+        // The day's list kept in memory is given again for the same answer text; log-out forgets it.
+        const ApiRequest request = ApiRequest::post(QStringLiteral("getAppointmentList"), QStringLiteral("notes"));
+        const HttpAnswer day{200, R"({"status":"success","data":[{"bookingappointment_id":"153"}]})",
+                             "application/json"};
+        const std::optional<QList<AppointmentDetails>> kept = appointmentsFromAnswer(request, day);
+        QVERIFY(kept && kept->size() == 1);
+        QVERIFY(appointmentsFromAnswer(request, day)->isSharedWith(*kept));
+
+        auto logOut = getIt<LocalDatas>().deleteAllDatas();
         QVERIFY(!hive.getJwtToken());
         QCOMPARE(hive.getPin(), std::optional(QStringLiteral("1357")));
-        QTRY_VERIFY(!keychain->secrets.contains(QStringLiteral("jwt")));
-    }
-
-    void queueAppendsInOrder() {
-        {
-            auto hive = makeHive(m_keychain);
-            QCOMPARE(openError(*hive), QString());
-            for (const char* name : {"a", "b", "c"})
-                QCOMPARE(runTask(hive->storePendingUploadAudios(entry(QLatin1String(name)))), std::optional(true));
-            QCOMPARE(namesOf(hive->getPendingUploadAudios()), (QStringList{"a", "b", "c"}));
-        }
-        auto reopened = makeHive(m_keychain);
-        QCOMPARE(openError(*reopened), QString());
-        const QList<UploadAudioModel> entries = reopened->getPendingUploadAudios();
-        QCOMPARE(namesOf(entries), (QStringList{"a", "b", "c"}));
-        QCOMPARE(entries.first().toJson(), entry(QStringLiteral("a")).toJson());
-    }
-
-    void removeHead_data() {
-        QTest::addColumn<bool>("hasPath");
-        QTest::addColumn<bool>("picked");
-        QTest::addColumn<bool>("fileStays");
-        QTest::newRow("recording made here is deleted") << true << false << false;
-        QTest::newRow("picked file stays") << true << true << true;
-        QTest::newRow("head without a path deletes nothing") << false << false << true;
-    }
-
-    void removeHead() {
-        QFETCH(bool, hasPath);
-        QFETCH(bool, picked);
-        QFETCH(bool, fileStays);
-        const QString headFile = makeFile(QDir(folder()).filePath(QStringLiteral("head.m4a")));
-        const QString secondFile = makeFile(QDir(folder()).filePath(QStringLiteral("second.m4a")));
-        auto hive = makeHive(m_keychain);
-        QCOMPARE(openError(*hive), QString());
-        QVERIFY(*runTask(hive->storePendingUploadAudios(
-            entry(QStringLiteral("head"), hasPath ? std::optional(headFile) : std::nullopt, picked))));
-        QVERIFY(*runTask(hive->storePendingUploadAudios(entry(QStringLiteral("second"), secondFile))));
-
-        QCOMPARE(runTask(hive->removePendingUploadAudio()), std::optional(true));
-        QCOMPARE(namesOf(hive->getPendingUploadAudios()), QStringList{QStringLiteral("second")});
-        QCOMPARE(QFile::exists(headFile), fileStays);
-        QVERIFY(QFile::exists(secondFile));
-    }
-
-    void removeFromEmptyQueueWritesEmptyList() {
-        const QString unrelated = makeFile(QDir(folder()).filePath(QStringLiteral("other.m4a")));
-        {
-            auto hive = makeHive(m_keychain);
-            QCOMPARE(openError(*hive), QString());
-            QCOMPARE(runTask(hive->removePendingUploadAudio()), std::optional(true));
-            QVERIFY(hive->getPendingUploadAudios().isEmpty());
-        }
-        const auto stored = boxValue(folder(), QStringLiteral("pendingUploadAudio"), "pendingUploadAudio");
-        QVERIFY(stored && *stored == boxframe::Value::utf8("[]"));
-        QVERIFY(QFile::exists(unrelated));
-    }
-
-    void queueOperationsRunInCallOrder() {
-        QStringList files;
-        for (const char* name : {"a", "b", "c"})
-            files << makeFile(QDir(folder()).filePath(QLatin1String(name) + QLatin1String(".m4a")));
-        auto hive = makeHive(m_keychain, &slowDelete);
-        QCOMPARE(openError(*hive), QString());
-        for (int i = 0; i < 3; ++i)
-            QVERIFY(*runTask(hive->storePendingUploadAudios(entry(QFileInfo(files[i]).baseName(), files[i]))));
-
-        // Started together, as two upload runs and a new offline recording would.
-        auto first = hive->removePendingUploadAudio();
-        auto append = hive->storePendingUploadAudios(entry(QStringLiteral("d")));
-        auto second = hive->removePendingUploadAudio();
-        QCOMPARE(runTask(std::move(first)), std::optional(true));
-        QCOMPARE(runTask(std::move(append)), std::optional(true));
-        QCOMPARE(runTask(std::move(second)), std::optional(true));
-
-        QCOMPARE(namesOf(hive->getPendingUploadAudios()), (QStringList{"c", "d"}));
-        QVERIFY(!QFile::exists(files[0]));
-        QVERIFY(!QFile::exists(files[1]));
-        QVERIFY(QFile::exists(files[2]));
-    }
-
-    void removesGivenEntriesByIdentity() {
-        const QString a = makeFile(QDir(folder()).filePath(QStringLiteral("a.m4a")));
-        const QString b = makeFile(QDir(folder()).filePath(QStringLiteral("b.m4a")));
-        const QString c = makeFile(QDir(folder()).filePath(QStringLiteral("c.m4a")));
-        auto hive = makeHive(m_keychain);
-        QCOMPARE(openError(*hive), QString());
-        QVERIFY(*runTask(hive->storePendingUploadAudios(entry(QStringLiteral("a"), a))));
-        QVERIFY(*runTask(hive->storePendingUploadAudios(entry(QStringLiteral("b"), b))));
-        QVERIFY(*runTask(hive->storePendingUploadAudios(entry(QStringLiteral("c"), c, true))));
-
-        // The upload run read the queue; a recording was queued after that; the first and third were sent.
-        const QList<UploadAudioModel> sent = hive->getPendingUploadAudios();
-        QVERIFY(*runTask(hive->storePendingUploadAudios(entry(QStringLiteral("d")))));
-        QCOMPARE(runTask(hive->removePendingUploadAudios({sent[0], sent[2]})), std::optional(true));
-
-        QCOMPARE(namesOf(hive->getPendingUploadAudios()), (QStringList{"b", "d"}));
-        QVERIFY(!QFile::exists(a));
-        QVERIFY(QFile::exists(b)); // failed upload keeps its audio
-        QVERIFY(QFile::exists(c)); // picked file
-
-        // An entry already gone is not matched against another one.
-        QCOMPARE(runTask(hive->removePendingUploadAudios({sent[0]})), std::optional(true));
-        QCOMPARE(namesOf(hive->getPendingUploadAudios()), (QStringList{"b", "d"}));
-    }
-
-    void unreadableQueue_data() {
-        QTest::addColumn<QByteArray>("stored");
-        QTest::addColumn<QStringList>("readable");
-        QTest::addColumn<QByteArray>("keptAside");
-        const QByteArray good = queueText({entry(QStringLiteral("a")), entry(QStringLiteral("b"))});
-        QByteArray withBadEntry = good;
-        withBadEntry.insert(withBadEntry.indexOf(",{") + 1, R"({"patientName":5},)");
-        QTest::newRow("damaged entry skipped and kept aside")
-            << withBadEntry << QStringList{"a", "b"} << QByteArray(R"([{"patientName":5}])");
-        QTest::newRow("unreadable text kept aside whole")
-            << QByteArray("[{\"patientName\":\"a\"") << QStringList{} << QByteArray("[{\"patientName\":\"a\"");
-    }
-
-    void unreadableQueue() {
-        QFETCH(QByteArray, stored);
-        QFETCH(QStringList, readable);
-        QFETCH(QByteArray, keptAside);
-        QVERIFY(putBoxText(folder(), QStringLiteral("pendingUploadAudio"), "pendingUploadAudio", stored));
-        {
-            auto hive = makeHive(m_keychain);
-            QCOMPARE(openError(*hive), QString());
-            QCOMPARE(namesOf(hive->getPendingUploadAudios()), readable);
-            QVERIFY(*runTask(hive->storePendingUploadAudios(entry(QStringLiteral("new")))));
-            QCOMPARE(namesOf(hive->getPendingUploadAudios()), readable + QStringList{QStringLiteral("new")});
-        }
-        const auto aside = boxValue(folder(), QStringLiteral("pendingUploadAudio"), "pendingUploadAudio.unreadable.1");
-        QVERIFY(aside);
-        QCOMPARE(QByteArray::fromStdString(aside->text), keptAside);
+        QCOMPARE(runTask(std::move(logOut)), std::optional(true));
+        QVERIFY(!keychain->secrets.contains(QStringLiteral("jwt")));
+        QVERIFY(!appointmentsFromAnswer(request, day)->isSharedWith(*kept));
     }
 
     void profileAndAppointmentCache() {
@@ -439,31 +299,118 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("keychainFails");
+        QTest::addColumn<QString>("inKeychain");
         QTest::newRow("token moves") << "doctor"
-                                     << "jwt" << false;
+                                     << "jwt" << false << QString();
         QTest::newRow("passcode moves") << "securityPin"
-                                        << "securityPin" << false;
-        QTest::newRow("token stays in its box while the keychain refuses") << "doctor"
-                                                                           << "jwt" << true;
+                                        << "securityPin" << false << QString();
+        QTest::newRow("token stays in its box while the keychain refuses, and moves at the next start")
+            << "doctor"
+            << "jwt" << true << QString();
+        QTest::newRow("the keychain's token wins over a box copy") << "doctor"
+                                                                   << "jwt" << false << "from-keychain";
+        QTest::newRow("the keychain's passcode wins over a box copy") << "securityPin"
+                                                                      << "securityPin" << false << "9999";
     }
 
     void migratesSecretsLeftInBoxes() {
         QFETCH(QString, box);
         QFETCH(QString, key);
         QFETCH(bool, keychainFails);
-        QVERIFY(putBoxText(folder(), box, key.toStdString(), "left-by-old-version"));
+        QFETCH(QString, inKeychain);
+        const QString leftover = QStringLiteral("left-by-old-version");
+        QVERIFY(putBoxText(folder(), box, key.toStdString(), leftover.toUtf8()));
+        if (!inKeychain.isEmpty())
+            m_keychain->secrets.insert(key, inKeychain);
         if (keychainFails)
             m_keychain->writeError = QStringLiteral("write refused");
+        const QString expected = inKeychain.isEmpty() ? leftover : inKeychain;
+        auto secretOf = [&key](HiveServices& hive) {
+            return key == QLatin1String("jwt") ? hive.getJwtToken() : hive.getPin();
+        };
         {
             auto hive = makeHive(m_keychain);
             QCOMPARE(openError(*hive), QString());
-            const std::optional<QString> value = key == QLatin1String("jwt") ? hive->getJwtToken() : hive->getPin();
-            QCOMPARE(value, std::optional(QStringLiteral("left-by-old-version")));
+            QCOMPARE(secretOf(*hive), std::optional(expected));
         }
         QCOMPARE(m_keychain->secrets.contains(key), !keychainFails);
         QCOMPARE(boxValue(folder(), box, key.toStdString()).has_value(), keychainFails);
-        if (!keychainFails)
-            QVERIFY(!anyFileContains(folder(), "left-by-old-version"));
+        if (keychainFails) {
+            m_keychain->writeError.reset();
+            auto next = makeHive(m_keychain);
+            QCOMPARE(openError(*next), QString());
+            QCOMPARE(secretOf(*next), std::optional(expected));
+        }
+        QCOMPARE(m_keychain->secrets.value(key), expected);
+        QVERIFY(!anyFileContains(folder(), leftover.toUtf8()));
+    }
+
+    void refusedLogOutStaysSignedOut_data() {
+        QTest::addColumn<bool>("signInAgain");
+        QTest::newRow("the next start has no session and retries the removal") << false;
+        QTest::newRow("a sign-in after it is kept across the restart") << true;
+    }
+
+    void refusedLogOutStaysSignedOut() {
+        QFETCH(bool, signInAgain);
+        {
+            auto hive = makeHive(m_keychain);
+            QCOMPARE(openError(*hive), QString());
+            QCOMPARE(runTask(hive->storeJwtToken(QStringLiteral("old-token"))), std::optional(true));
+            m_keychain->removeError = QStringLiteral("collection locked");
+            QCOMPARE(runTask(hive->clearAllDatas()), std::optional(false));
+            QVERIFY(!hive->getJwtToken());
+            if (signInAgain)
+                QCOMPARE(runTask(hive->storeJwtToken(QStringLiteral("new-token"))), std::optional(true));
+        }
+        if (!signInAgain)
+            QCOMPARE(m_keychain->secrets.value(QStringLiteral("jwt")), QStringLiteral("old-token"));
+
+        // Restarted while the keychain still refuses removals.
+        {
+            auto restarted = makeHive(m_keychain);
+            QCOMPARE(openError(*restarted), QString());
+            QCOMPARE(restarted->getJwtToken(),
+                     signInAgain ? std::optional(QStringLiteral("new-token")) : std::optional<QString>());
+        }
+        if (signInAgain)
+            return;
+
+        m_keychain->removeError.reset();
+        {
+            auto restarted = makeHive(m_keychain);
+            QCOMPARE(openError(*restarted), QString());
+            QVERIFY(!restarted->getJwtToken());
+            QVERIFY(!m_keychain->secrets.contains(QStringLiteral("jwt")));
+            // Once the keychain confirmed, the next sign-in is a session again after a restart.
+            QCOMPARE(runTask(restarted->storeJwtToken(QStringLiteral("next-token"))), std::optional(true));
+        }
+        auto restarted = makeHive(m_keychain);
+        QCOMPARE(openError(*restarted), QString());
+        QCOMPARE(restarted->getJwtToken(), std::optional(QStringLiteral("next-token")));
+    }
+
+    void themeAnswersAtOnceAndReportsAFailedWrite() {
+        test_support::AppFixture fixture;
+        QVERIFY(test_support::registerOpenHiveServices(folder()));
+        auto recorder = std::make_unique<test_support::RecordingUserMessages>();
+        test_support::RecordingUserMessages& messages = *recorder;
+        serviceRegistry().registerSingleton<UserMessages>(std::move(recorder));
+        HiveServices& hive = getIt<HiveServices>();
+        ThemeBloc bloc(!hive.getTheme(), ThemeBloc::hiveStore());
+
+        // The disk refuses to keep the write.
+        BoxFile::setSyncForTests([](int, bool) { return false; });
+        bloc.add(ChangeTheme{});
+        QVERIFY(std::holds_alternative<DarkTheme>(bloc.state()));
+        QVERIFY(!hive.getTheme());
+        QVERIFY(!bloc.storedLight());
+        QTRY_COMPARE(messages.refusals, QStringList{ThemeBloc::kNotSavedMessage});
+
+        BoxFile::setSyncForTests({});
+        bloc.add(ChangeTheme{});
+        QVERIFY(hive.getTheme());
+        QCOMPARE(messages.refusals, QStringList{ThemeBloc::kNotSavedMessage});
     }
 
     void unusableKeychainFailsOpening() {
@@ -501,14 +448,28 @@ private slots:
         QCOMPARE((*result)->message, QStringLiteral("Notewise is already running"));
     }
 
-    void unusableFolderFailsOpening() {
-        // A plain file where the folder should be: no box can be created under it, whoever runs the test.
-        const QString blocker = makeFile(QDir(folder()).filePath(QStringLiteral("blocker")));
-        StoreHome::set(QDir(blocker).filePath(QStringLiteral("store")));
+    void unusableStoreFailsOpening_data() {
+        QTest::addColumn<QString>("blocker");
+        QTest::newRow("a plain file where the folder should be") << "folder";
+        QTest::newRow("a box that links to another file") << "link";
+    }
+
+    void unusableStoreFailsOpening() {
+        QFETCH(QString, blocker);
+        const QString other = makeFile(QDir(folder()).filePath(QStringLiteral("other")));
+        if (blocker == QLatin1String("folder")) {
+            // No box can be created under a file, whoever runs the test.
+            StoreHome::set(QDir(other).filePath(QStringLiteral("store")));
+        } else {
+            QVERIFY(QDir().mkpath(QDir(folder()).filePath(QStringLiteral("store"))));
+            StoreHome::set(QDir(folder()).filePath(QStringLiteral("store")));
+            QVERIFY(QFile::link(other, QDir(StoreHome::path()).filePath(QStringLiteral("theme.nwbox"))));
+        }
         auto hive = makeHive(m_keychain);
         const QString error = openError(*hive);
         QVERIFY2(error.startsWith(QStringLiteral("Notewise cannot open its local store")), qPrintable(error));
         QVERIFY(!hive->isOpen());
+        QCOMPARE(QFileInfo(other).size(), qint64(5));
     }
 };
 

@@ -147,8 +147,10 @@ private slots:
         const QString recorded = folder + QStringLiteral("/audio-1.m4a");
         const QString picked = folder + QStringLiteral("/visit_from_disk.mp3");
         if (waiting) {
-            QVERIFY(runTask(hive.storePendingUploadAudios(waitingRecording(recorded, false))).value_or(false));
-            QVERIFY(runTask(hive.storePendingUploadAudios(waitingRecording(picked, true))).value_or(false));
+            QVERIFY(runTask(hive.pendingUploads().storePendingUploadAudios(waitingRecording(recorded, false)))
+                        .value_or(false));
+            QVERIFY(runTask(hive.pendingUploads().storePendingUploadAudios(waitingRecording(picked, true)))
+                        .value_or(false));
         }
         QVERIFY(f.openHome());
         f.answerDialog = [confirm](const DialogRequest& request) {
@@ -169,7 +171,7 @@ private slots:
         QCOMPARE(f.navigator().currentRouteName(), ends ? QStringLiteral("/landing_screen") : QStringLiteral("/home"));
         QCOMPARE(getIt<LocalDatas>().jwt.has_value(), !ends);
         QCOMPARE(hive.getJwtToken().has_value(), !ends);
-        QCOMPARE(hive.getPendingUploadAudios().size(), waiting && !confirm ? 2 : 0);
+        QCOMPARE(hive.pendingUploads().getPendingUploadAudios().size(), waiting && !confirm ? 2 : 0);
         if (waiting) {
             QCOMPARE(QFile::exists(recorded), !confirm);
             QVERIFY2(QFile::exists(picked), "a picked file is never deleted");

@@ -4,7 +4,9 @@
 #include "Bloc/bloc.h"
 #include "Services/audio_session_manager.h"
 #include "Services/bindings.h"
+#include "Services/hive_services.h"
 #include "Services/local_datas.h"
+#include "Services/secure_store.h"
 #include "Services/service_registry.h"
 #include "Utils/chat_listener.h"
 #include "Utils/delays.h"
@@ -124,6 +126,9 @@ private slots:
     }
 
     void sessionRecordStartsAndResetsAsSpecified() {
+        test_support::AppFixture fixture;
+        // A store that is not open: the record is reset all the same.
+        serviceRegistry().registerSingleton(std::make_unique<HiveServices>(std::make_unique<KeychainSecureStore>()));
         LocalDatas datas;
         QCOMPARE(datas.patientTypes, QStringList{QStringLiteral("New Patient")});
         QVERIFY(!datas.isInternetOn);
@@ -139,7 +144,7 @@ private slots:
         datas.patientTypes = QStringList{QStringLiteral("New Patient"), QStringLiteral("Follow Up")};
         datas.countData.read_count = 4;
 
-        datas.deleteAllDatas();
+        QCOMPARE(runTask(datas.deleteAllDatas()), std::optional(false));
         QVERIFY(!datas.jwt);
         QVERIFY(datas.context.isNull());
         QCOMPARE(datas.offlineAudioCount, 0);

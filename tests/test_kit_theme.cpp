@@ -17,11 +17,13 @@ struct MemoryThemeBox {
     QList<bool> writes;
 
     ThemeBloc::ThemeStore store() {
-        return {[this] { return stored.value_or(true); },
-                [this](bool isLight) {
-                    stored = isLight;
-                    writes << isLight;
-                }};
+        return {[this] { return stored.value_or(true); }, [this](bool isLight) { return write(isLight); }};
+    }
+
+    QCoro::Task<bool> write(bool isLight) {
+        stored = isLight;
+        writes << isLight;
+        co_return true;
     }
 };
 

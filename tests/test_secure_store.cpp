@@ -98,7 +98,7 @@ private slots:
         {
             HiveServices hive(std::make_unique<KeychainSecureStore>(service));
             QVERIFY(runTask(hive.openBoxes()).value_or(QStringLiteral("timed out")) == std::nullopt);
-            hive.clearAllDatas();
+            QVERIFY(runTask(hive.clearAllDatas()).value_or(false));
             QVERIFY(!hive.getJwtToken());
             QTRY_VERIFY(runTask(keychain.read(QStringLiteral("jwt")))->value == std::nullopt);
         }

@@ -498,13 +498,15 @@ private slots:
         SigninFixture fixture;
         fixture.protocol().setToken(kToken);
         for (int i = 0; i < queued; ++i)
-            QVERIFY(runTask(getIt<HiveServices>().storePendingUploadAudios(queuedEntry(QString::number(i))))
+            QVERIFY(runTask(getIt<HiveServices>().pendingUploads().storePendingUploadAudios(
+                                queuedEntry(QString::number(i))))
                         .value_or(false));
 
         QVERIFY(runTask(basicDataSettings()));
         QCOMPARE(getIt<LocalDatas>().offlineAudioCount, queued);
         QCOMPARE(fixture.uploadRunsStarted(), runs);
-        QCOMPARE(getIt<HiveServices>().getPendingUploadAudios().size(), queued); // nothing is dropped here
+        QCOMPARE(getIt<HiveServices>().pendingUploads().getPendingUploadAudios().size(),
+                 queued); // nothing is dropped here
     }
 
     void failingListActionsLeaveNeutralValues() {

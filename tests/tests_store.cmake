@@ -1,6 +1,7 @@
 # Tests of the store area.
 notewise_add_test(test_box_store SOURCES test_box_store.cpp)
 notewise_add_test(test_hive_services SOURCES test_hive_services.cpp support/store_memory_secure_store.cpp)
+notewise_add_test(test_pending_upload_queue SOURCES test_pending_upload_queue.cpp)
 notewise_add_test(test_secure_store SOURCES test_secure_store.cpp)
 
 # The frame reader under libFuzzer, built with clang beside the main compiler; left out when clang or its

@@ -109,8 +109,7 @@ QCoro::Task<> ApiServices::logout() {
     // Local only: the server's token is not revoked.
     LocalDatas& session = getIt<LocalDatas>();
     session.jwt.reset();
-    session.deleteAllDatas();
-    co_return;
+    co_await session.deleteAllDatas();
 }
 
 QCoro::Task<bool> ApiServices::updatePassword(QString oldPassword, QString newPassword, QString confirmPassword) {

@@ -102,15 +102,29 @@ std::optional<QList<AppointmentDetails>> readAppointmentRows(const QJsonValue& d
     return result;
 }
 
+namespace {
+
+// The list is re-checked every 5 s and mostly comes back as it was: the same text gives the same rows, so an
+// unchanged day is neither parsed nor read again. UI thread only, like every caller.
+struct LastAnswer {
+    QByteArray text;
+    QList<AppointmentDetails> rows;
+};
+
+LastAnswer& lastAnswer() {
+    static LastAnswer last;
+    return last;
+}
+
+} // namespace
+
+void dropAppointmentAnswerCache() {
+    lastAnswer() = LastAnswer{};
+}
+
 std::optional<QList<AppointmentDetails>> appointmentsFromAnswer(const ApiRequest& request,
                                                                 ApiResult<HttpAnswer> outcome) {
-    // The list is re-checked every 5 s and mostly comes back as it was: the same text gives the same
-    // rows, so an unchanged day is neither parsed nor read again. UI thread only, like every caller.
-    struct LastAnswer {
-        QByteArray text;
-        QList<AppointmentDetails> rows;
-    };
-    static LastAnswer last;
+    LastAnswer& last = lastAnswer();
     if (outcome && outcome->statusCode == 200 && !last.text.isNull() && outcome->body == last.text)
         return last.rows;
 

@@ -28,3 +28,7 @@ QJsonValue withApostrophes(const QJsonValue& value);
 // the same rows (the same shared list) without being parsed again.
 std::optional<QList<AppointmentDetails>> appointmentsFromAnswer(const ApiRequest& request,
                                                                 ApiResult<HttpAnswer> outcome);
+
+// Log-out: the last answer kept by appointmentsFromAnswer is forgotten, so that no row of this session is
+// given again after it.
+void dropAppointmentAnswerCache();

@@ -13,7 +13,8 @@
 QCoro::Task<> basicDataSettings() {
     co_await getIt<ApiServices>().getBasicInfo();
     co_await getIt<ApiServices>().dropDownCounts(Clock::now());
-    getIt<LocalDatas>().offlineAudioCount = static_cast<int>(getIt<HiveServices>().getPendingUploadAudios().size());
+    getIt<LocalDatas>().offlineAudioCount =
+        static_cast<int>(getIt<HiveServices>().pendingUploads().getPendingUploadAudios().size());
 
     // Each answer replaces its field as it comes, a failure's neutral value included.
     QList<TemplateModel> templates = co_await getIt<ApiServices>().getTemplates();

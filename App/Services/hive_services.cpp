@@ -9,7 +9,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonParseError>
 #include <QPointer>
 
 #include <tuple>
@@ -24,19 +23,6 @@ const char* const kBoxOrder[] = {
 };
 
 const QString kAlreadyRunning = QStringLiteral("Notewise is already running");
-const QString kQueueDecodeError = QStringLiteral("Error While decoding the offline data ");
-
-// A recording made here goes with its entry; a file the user picked stays.
-bool ownsRecording(const UploadAudioModel& entry) {
-    return entry.recordedPath && !entry.recordedPath->isEmpty() && !entry.is_upload;
-}
-
-// Takes the deleter by value: the service may be gone before the last deletion ends.
-QCoro::Task<> deleteRecordings(HiveServices::FileDeleter deleteFile, QList<UploadAudioModel> removed) {
-    for (const UploadAudioModel& entry : removed)
-        if (ownsRecording(entry))
-            co_await deleteFile(*entry.recordedPath);
-}
 
 std::string utf8(const char* text) {
     return std::string(text);
@@ -48,16 +34,9 @@ std::string_view view(QLatin1StringView key) {
 
 } // namespace
 
-struct HiveServices::QueueRead {
-    QList<UploadAudioModel> entries;
-    // Parts that could not be read; they are kept aside before the queue is written again.
-    std::optional<QByteArray> unreadableText;
-    QJsonArray unreadableEntries;
-};
-
 HiveServices::HiveServices(std::unique_ptr<SecureStore> secureStore, FileDeleter deleteFile)
     : m_secureStore(std::move(secureStore))
-    , m_deleteFile(deleteFile ? std::move(deleteFile) : FileDeleter(&StorageServices::deleteFile)) {}
+    , m_pendingUploads(deleteFile ? std::move(deleteFile) : FileDeleter(&StorageServices::deleteFile)) {}
 
 HiveServices::~HiveServices() = default;
 
@@ -112,6 +91,17 @@ bool HiveServices::clearBox(const char* boxName) {
     return true;
 }
 
+bool HiveServices::removeKey(const char* boxName, const std::string& key) {
+    BoxFile* b = box(boxName);
+    if (!b)
+        return false;
+    if (std::optional<BoxError> error = b->remove({key})) {
+        toLog(error->message, QStringLiteral("storeBox "));
+        return false;
+    }
+    return true;
+}
+
 bool HiveServices::purgeLegacySecret(const char* boxName, std::string_view key) {
     BoxFile* b = box(boxName);
     if (!b || !b->contains(key))
@@ -139,6 +129,7 @@ QCoro::Task<std::optional<QString>> HiveServices::openBoxes() {
         if (auto* error = std::get_if<BoxError>(&opened)) {
             // Boxes opened so far are released, so their locks do not outlive a failed start.
             m_boxes.clear();
+            toLog(error->message, QStringLiteral("openBoxes "));
             if (error->kind == BoxError::Kind::Locked)
                 co_return kAlreadyRunning;
             co_return QStringLiteral("Notewise cannot open its local store (%1).").arg(error->message);
@@ -161,8 +152,17 @@ QCoro::Task<std::optional<QString>> HiveServices::openBoxes() {
     }
 
     m_opened = true;
+    m_pendingUploads.setBox(box(kPendingUploadAudioBox));
     toLog(QStringLiteral("All boxes are open"), QStringLiteral("openBoxes "));
     co_return std::nullopt;
+}
+
+void HiveServices::settleSecret(const char* boxName, const QString& key) {
+    // A copy an earlier installation left would come back at the next start.
+    purgeLegacySecret(boxName, key.toStdString());
+    const std::string marker = key.toStdString() + kRemovalPendingSuffix;
+    if (BoxFile* b = box(boxName); b && b->contains(marker))
+        removeKey(boxName, marker);
 }
 
 QCoro::Task<std::optional<QString>> HiveServices::loadSecret(Secret* secret, QString key, const char* legacyBox) {
@@ -172,12 +172,33 @@ QCoro::Task<std::optional<QString>> HiveServices::loadSecret(Secret* secret, QSt
         co_return std::nullopt;
     if (!stored.ok)
         co_return QStringLiteral("Notewise cannot use the system keychain (%1).").arg(stored.error);
+
+    // Removed before, but the keychain never confirmed it: what it still holds is not used, and the removal
+    // is tried again. A log-out that the keychain refused must not sign the provider back in.
+    if (BoxFile* b = box(legacyBox); b && b->contains(key.toStdString() + kRemovalPendingSuffix)) {
+        secret->value.reset();
+        const SecretResult removed = co_await m_secureStore->remove(key);
+        if (!self)
+            co_return std::nullopt;
+        if (removed.ok)
+            settleSecret(legacyBox, key);
+        else
+            toLog(QStringLiteral("%1 is still in the keychain and stays unused: %2").arg(key, removed.error),
+                  QStringLiteral("openBoxes "));
+        co_return std::nullopt;
+    }
     secret->value = stored.value;
 
-    // An earlier installation kept this secret in its box; it is honoured, moved, and only then deleted there.
     const std::optional<QByteArray> legacy = readText(legacyBox, key.toStdString());
     if (!legacy)
         co_return std::nullopt;
+    // The keychain's value is the one in use; a copy in a box is only ever a leftover.
+    if (stored.value) {
+        purgeLegacySecret(legacyBox, key.toStdString());
+        co_return std::nullopt;
+    }
+    // An earlier installation kept this secret in its box, or the keychain refused to take it at an earlier
+    // start: it is honoured, moved, and only then deleted there.
     const QString value = QString::fromUtf8(*legacy);
     secret->value = value;
     const SecretResult moved = co_await m_secureStore->write(key, value);
@@ -199,6 +220,10 @@ QCoro::Task<bool> HiveServices::storeSecret(Secret* secret, QString key, std::op
     const std::optional<QString> previous = secret->value;
     const quint64 generation = ++secret->generation;
     secret->value = value;
+    // Marked before the keychain is asked: should it refuse, or the process end first, the next start still
+    // knows that this secret is gone.
+    if (!value && !putFlag(legacyBox, key.toStdString() + kRemovalPendingSuffix, true))
+        toLog(QStringLiteral("%1: the removal could not be marked").arg(key), QStringLiteral("secureStore "));
 
     QPointer self(this);
     const SecretResult result =
@@ -212,8 +237,11 @@ QCoro::Task<bool> HiveServices::storeSecret(Secret* secret, QString key, std::op
             secret->value = previous;
         co_return false;
     }
-    // A copy an earlier installation left would come back at the next start.
-    purgeLegacySecret(legacyBox, key.toStdString());
+    // A later call decides about the marker: its removal may still be waiting for the keychain.
+    if (secret->generation == generation)
+        settleSecret(legacyBox, key);
+    else
+        purgeLegacySecret(legacyBox, key.toStdString());
     co_return true;
 }
 
@@ -245,10 +273,17 @@ std::optional<UserInfo> HiveServices::getUserData() const {
 }
 
 QCoro::Task<bool> HiveServices::storeTheme(bool isLight) {
+    if (!box(kThemeBox))
+        co_return false;
+    // The window restyles from getTheme before the write has been waited for, and keeps the choice for this
+    // session should the write fail.
+    m_theme = isLight;
     co_return putFlag(kThemeBox, kThemeKey, isLight);
 }
 
 bool HiveServices::getTheme() const {
+    if (m_theme)
+        return *m_theme;
     const BoxFile* b = box(kThemeBox);
     const boxframe::Value* value = b ? b->get(kThemeKey) : nullptr;
     if (!value || value->type != boxframe::ValueType::YesNo)
@@ -268,121 +303,6 @@ QCoro::Task<bool> HiveServices::deletePin() {
     if (BoxFile* b = box(kSecurityPinBox); b && b->liveKeys() > 0)
         clearBox(kSecurityPinBox);
     return storeSecret(&m_pin, QString::fromLatin1(kSecurityPinKey), std::nullopt, kSecurityPinBox);
-}
-
-HiveServices::QueueRead HiveServices::readQueue() const {
-    QueueRead read;
-    const std::optional<QByteArray> text = readText(kPendingUploadAudioBox, kPendingUploadAudioKey);
-    if (!text)
-        return read;
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(*text, &parseError);
-    if (!document.isArray()) {
-        toLog(parseError.error != QJsonParseError::NoError ? parseError.errorString()
-                                                           : QStringLiteral("the queue is not a list"),
-              kQueueDecodeError);
-        read.unreadableText = *text;
-        return read;
-    }
-    const QJsonArray elements = document.array();
-    for (const QJsonValue& element : elements) {
-        QString error = QStringLiteral("an entry is not an object");
-        std::optional<UploadAudioModel> entry;
-        if (element.isObject())
-            entry = UploadAudioModel::fromJson(element.toObject(), &error);
-        if (entry) {
-            read.entries.append(*entry);
-        } else {
-            toLog(error, kQueueDecodeError);
-            read.unreadableEntries.append(element);
-        }
-    }
-    return read;
-}
-
-bool HiveServices::keepUnreadableQueueAside(const QByteArray& text) {
-    BoxFile* b = box(kPendingUploadAudioBox);
-    if (!b)
-        return false;
-    for (int n = 1;; ++n) {
-        const std::string key = utf8(kUnreadableQueuePrefix) + std::to_string(n);
-        if (b->contains(key))
-            continue;
-        if (std::optional<BoxError> error = b->put(key, boxframe::Value::utf8(text.toStdString()))) {
-            toLog(error->message, QStringLiteral("storePendingUploadAudios "));
-            return false;
-        }
-        toLog(QStringLiteral("unreadable queue text kept under %1").arg(QString::fromStdString(key)),
-              QStringLiteral("storePendingUploadAudios "));
-        return true;
-    }
-}
-
-bool HiveServices::writeQueue(const QueueRead& read, const QList<UploadAudioModel>& entries) {
-    if (!box(kPendingUploadAudioBox))
-        return false;
-    // Never overwrite what could not be read: it would be lost for good.
-    if (read.unreadableText && !keepUnreadableQueueAside(*read.unreadableText))
-        return false;
-    if (!read.unreadableEntries.isEmpty() &&
-        !keepUnreadableQueueAside(QJsonDocument(read.unreadableEntries).toJson(QJsonDocument::Compact)))
-        return false;
-    QList<OrderedJsonObject> objects;
-    objects.reserve(entries.size());
-    for (const UploadAudioModel& entry : entries)
-        objects.append(entry.toOrderedJson());
-    return putText(kPendingUploadAudioBox, kPendingUploadAudioKey, orderedJsonArrayText(objects));
-}
-
-QList<UploadAudioModel> HiveServices::getPendingUploadAudios() const {
-    return readQueue().entries;
-}
-
-// Each queue operation reads, changes and writes the queue in one step on the UI thread, so operations apply
-// in call order and two removals in a row remove two entries; only deleting a recording waits, after the write.
-QCoro::Task<bool> HiveServices::storePendingUploadAudios(UploadAudioModel model) {
-    QueueRead read = readQueue();
-    QList<UploadAudioModel> entries = read.entries;
-    entries.append(model);
-    const bool written = writeQueue(read, entries);
-    co_return written;
-}
-
-QCoro::Task<bool> HiveServices::removePendingUploadAudio() {
-    QueueRead read = readQueue();
-    toLog(QStringLiteral("Remove Triggered successfully "));
-    QList<UploadAudioModel> entries = read.entries;
-    QList<UploadAudioModel> removed;
-    if (!entries.isEmpty())
-        removed.append(entries.takeFirst());
-    // The entry leaves the queue before its recording goes: the other order would leave an entry without its
-    // file when the write fails, and let a second call read the queue before this one wrote it.
-    const bool written = writeQueue(read, entries);
-    if (written)
-        co_await deleteRecordings(m_deleteFile, removed);
-    co_return written;
-}
-
-QCoro::Task<bool> HiveServices::removePendingUploadAudios(QList<UploadAudioModel> given) {
-    QueueRead read = readQueue();
-    QList<UploadAudioModel> entries = read.entries;
-    QList<UploadAudioModel> removed;
-    for (const UploadAudioModel& wanted : given) {
-        const QJsonObject identity = wanted.toJson();
-        for (qsizetype i = 0; i < entries.size(); ++i) {
-            if (entries[i].toJson() == identity) {
-                removed.append(entries.takeAt(i));
-                break;
-            }
-        }
-    }
-    bool written = true;
-    if (!removed.isEmpty()) {
-        written = writeQueue(read, entries);
-        if (written)
-            co_await deleteRecordings(m_deleteFile, removed);
-    }
-    co_return written;
 }
 
 QList<AppointmentDetails> HiveServices::getLocalAppointments() const {
@@ -420,10 +340,14 @@ QCoro::Task<bool> HiveServices::storeLocalAppointments(QList<AppointmentDetails>
     co_return putText(kAppointmentsBox, kAppointmentsKey, orderedJsonArrayText(objects));
 }
 
-void HiveServices::clearAllDatas() {
+QCoro::Task<bool> HiveServices::clearAllDatas() {
+    bool cleared = true;
     for (const char* name : {kDoctorBox, kUserDataBox, kAppointmentsBox, kPendingUploadAudioBox, kGoogleBox})
-        clearBox(name);
-    // Memory forgets the token now; the keychain follows on its own.
-    auto removal = storeSecret(&m_jwt, QString(jwtKey), std::nullopt, kDoctorBox);
-    Q_UNUSED(removal);
+        cleared = clearBox(name) && cleared;
+    // Memory forgets the token before the keychain answers; the box marks the removal until it confirms.
+    QPointer self(this);
+    const bool removed = co_await storeSecret(&m_jwt, QString(jwtKey), std::nullopt, kDoctorBox);
+    if (!self)
+        co_return false;
+    co_return cleared&& removed;
 }

@@ -1,5 +1,6 @@
 #include "Services/local_datas.h"
 
+#include "Services/appointment_rows.h"
 #include "Services/hive_services.h"
 #include "Services/service_registry.h"
 
@@ -16,9 +17,10 @@ QFont LocalDatas::deviceFontStyle() {
     return QFont(QStringLiteral("Roboto"));
 }
 
-void LocalDatas::deleteAllDatas() {
-    if (serviceRegistry().isRegistered<HiveServices>())
-        getIt<HiveServices>().clearAllDatas();
+QCoro::Task<bool> LocalDatas::deleteAllDatas() {
+    // The store forgets the token at once, before the keychain's answer is awaited below.
+    QCoro::Task<bool> cleared = getIt<HiveServices>().clearAllDatas();
+    dropAppointmentAnswerCache();
     jwt.reset();
     context.clear();
     countData = CountList{};
@@ -30,4 +32,6 @@ void LocalDatas::deleteAllDatas() {
     generalTemplates = {};
     uploadAudioModel.reset();
     uploadingIds = {};
+    // Nothing of the record is touched after the wait.
+    co_return co_await std::move(cleared);
 }

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <qcoro/qcorotask.h>
+
 #include <optional>
 
 // The one process-wide session record. Only the UI thread reads and writes it; nothing in it is
@@ -39,7 +41,8 @@ public:
     // The application's base text style; callers copy it and set their own colour and size.
     static QFont deviceFontStyle();
 
-    // Log-out: clears the stored session, then resets every field but the online flag and the patient
-    // types.
-    void deleteAllDatas();
+    // Log-out: resets every field but the online flag and the patient types, drops the answers kept in
+    // memory, and clears the stored session; ends when the store and the keychain have answered, false when
+    // either refused.
+    QCoro::Task<bool> deleteAllDatas();
 };

@@ -20,8 +20,7 @@ void startUploadOfflineAudios() {
     }
     // This build has no upload worker yet: the queue is left as it is, so nothing saved offline is lost, and
     // the next start (or a later build) finds every entry still waiting.
-    const qsizetype waiting =
-        serviceRegistry().isRegistered<HiveServices>() ? getIt<HiveServices>().getPendingUploadAudios().size() : 0;
+    const qsizetype waiting = getIt<HiveServices>().pendingUploads().getPendingUploadAudios().size();
     toLog(QStringLiteral("uploads are not available in this build; %1 recording(s) stay queued").arg(waiting),
           QStringLiteral("startUploadOfflineAudios "));
 }

@@ -2,6 +2,10 @@
 
 #include "Bloc/bloc.h"
 
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
 #include <functional>
 #include <variant>
 
@@ -18,11 +22,16 @@ class ThemeBloc : public Bloc<ThemeState> {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ThemeBloc)
 public:
+    // Shown when the choice could not be written; the window keeps it for this session.
+    static inline const QString kNotSavedMessage =
+        QStringLiteral("Your theme choice could not be saved. It stays until Notewise closes.");
+
     // Where the light flag lives: `getTheme` answers true when nothing is stored; `storeTheme` keeps
-    // the new flag in memory at once and writes it without being waited for.
+    // the new flag in memory at once, so that the window restyles before the write is waited for, and
+    // answers whether the write succeeded.
     struct ThemeStore {
         std::function<bool()> getTheme;
-        std::function<void(bool isLight)> storeTheme;
+        std::function<QCoro::Task<bool>(bool isLight)> storeTheme;
     };
 
     ThemeBloc(bool isDark, ThemeStore store, QObject* parent = nullptr);
@@ -35,6 +44,8 @@ public:
     bool storedLight() const;
 
 private:
+    QCoro::Task<> changeTheme();
+
     bool m_isDark;
     ThemeStore m_store;
 };

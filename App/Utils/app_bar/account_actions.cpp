@@ -35,7 +35,7 @@ QString AccountActions::discardQuestion(int count) {
 QCoro::Task<> AccountActions::logOut(QWidget* context) {
     QPointer<QWidget> screen(context);
     const QList<UploadAudioModel> waiting = serviceRegistry().isRegistered<HiveServices>()
-                                                ? getIt<HiveServices>().getPendingUploadAudios()
+                                                ? getIt<HiveServices>().pendingUploads().getPendingUploadAudios()
                                                 : QList<UploadAudioModel>();
     if (!waiting.isEmpty()) {
         AlertPopUpOptions options;
@@ -53,7 +53,7 @@ QCoro::Task<> AccountActions::logOut(QWidget* context) {
             co_return;
         // Before the session ends, while the queue still names them: the entries leave the queue and the
         // recordings made here are deleted with them.
-        co_await getIt<HiveServices>().removePendingUploadAudios(waiting);
+        co_await getIt<HiveServices>().pendingUploads().removePendingUploadAudios(waiting);
     }
     if (serviceRegistry().isRegistered<ApiServices>())
         co_await getIt<ApiServices>().logout();

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Models/upload_audio_model.h"
+
+#include <QList>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class BoxFile;
+
+// The recordings waiting for upload, oldest first, kept as one JSON text in the store's pendingUploadAudio
+// box. Each operation reads, changes and writes the queue in one step on the UI thread, so operations apply
+// in call order and two removals in a row remove two entries; only deleting a recording waits, after the write.
+class PendingUploadQueue {
+public:
+    static constexpr const char* kKey = "pendingUploadAudio";
+    // A queue text that could not be read is moved under this key (numbered from 1) before the queue is
+    // written again.
+    static constexpr const char* kUnreadablePrefix = "pendingUploadAudio.unreadable.";
+
+    using FileDeleter = std::function<QCoro::Task<>(QString path)>;
+
+    // Held by the one upload run that works through the queue; the next run can start once it is gone.
+    class Run {
+    public:
+        Run(Run&&) noexcept = default;
+        Run& operator=(Run&&) = delete;
+        Run(const Run&) = delete;
+        Run& operator=(const Run&) = delete;
+        ~Run();
+
+    private:
+        friend class PendingUploadQueue;
+        explicit Run(std::shared_ptr<bool> running);
+        // Shared with the queue, so that a run outliving the queue releases nothing that is gone.
+        std::shared_ptr<bool> m_running;
+    };
+
+    // `deleteFile` removes a recording whose entry leaves the queue.
+    explicit PendingUploadQueue(FileDeleter deleteFile);
+    ~PendingUploadQueue();
+    PendingUploadQueue(const PendingUploadQueue&) = delete;
+    PendingUploadQueue& operator=(const PendingUploadQueue&) = delete;
+
+    // The box the queue lives in, or none while the store is not open: reads then give an empty queue and
+    // writes fail.
+    void setBox(BoxFile* box) { m_box = box; }
+
+    // The readable entries, oldest first.
+    QList<UploadAudioModel> getPendingUploadAudios() const;
+    QCoro::Task<bool> storePendingUploadAudios(UploadAudioModel model);
+    // Drops the head, deleting its recording unless it is a picked file.
+    QCoro::Task<bool> removePendingUploadAudio();
+    // Drops the given entries (each matched by its whole stored record, first match each) under the same
+    // deletion rule; entries added meanwhile stay.
+    QCoro::Task<bool> removePendingUploadAudios(QList<UploadAudioModel> entries);
+
+    // None while another run holds its Run: a second start does not start a second run.
+    std::optional<Run> startRun();
+    bool isRunning() const { return *m_running; }
+
+private:
+    struct Read;
+
+    Read read() const;
+    bool write(const Read& read, const QList<UploadAudioModel>& entries);
+    bool keepUnreadableAside(const QByteArray& text);
+
+    FileDeleter m_deleteFile;
+    BoxFile* m_box = nullptr;
+    std::shared_ptr<bool> m_running = std::make_shared<bool>(false);
+};

@@ -1,0 +1,252 @@
+#include "run_task.h"
+
+#include "Services/box_file.h"
+#include "Services/pending_upload_queue.h"
+#include "Services/storage_services.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
+
+using test_support::runTask;
+
+namespace {
+
+const QString kBoxName = QStringLiteral("pendingUploadAudio");
+
+UploadAudioModel entry(const QString& name, const std::optional<QString>& recordedPath = std::nullopt,
+                       bool picked = false) {
+    UploadAudioModel model;
+    model.patientName = name;
+    model.patientType = QStringLiteral("New Patient");
+    model.age = QStringLiteral("41");
+    model.audioId = QString();
+    model.txtFileName = QStringLiteral("2024_03_05_14_07_09");
+    model.txtAudioType = QStringLiteral("Record");
+    model.recordedPath = recordedPath;
+    model.is_upload = picked;
+    model.audioCompleted = true;
+    return model;
+}
+
+QStringList namesOf(const QList<UploadAudioModel>& entries) {
+    QStringList names;
+    for (const UploadAudioModel& e : entries)
+        names << e.patientName;
+    return names;
+}
+
+QString makeFile(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write("audio");
+    return path;
+}
+
+QByteArray queueText(const QList<UploadAudioModel>& entries) {
+    QJsonArray array;
+    for (const UploadAudioModel& e : entries)
+        array.append(e.toJson());
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
+// A deleter that takes its time, so that overlapping queue operations would interleave if nothing ordered them.
+QCoro::Task<> slowDelete(QString path) {
+    co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+    QFile::remove(path);
+}
+
+// The queue over its own box file in a folder of the test, as the store sets it up.
+struct QueueOnDisk {
+    explicit QueueOnDisk(const QString& folder, PendingUploadQueue::FileDeleter deleter = &StorageServices::deleteFile)
+        : queue(std::move(deleter)) {
+        auto opened = BoxFile::open(folder, kBoxName);
+        if (auto* file = std::get_if<std::unique_ptr<BoxFile>>(&opened))
+            box = std::move(*file);
+        queue.setBox(box.get());
+    }
+
+    std::unique_ptr<BoxFile> box;
+    PendingUploadQueue queue;
+};
+
+} // namespace
+
+class TestPendingUploadQueue : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir* m_dir = nullptr;
+
+    QString folder() const { return m_dir->path(); }
+    QString file(const QString& name) const { return makeFile(QDir(folder()).filePath(name)); }
+
+private slots:
+    void init() { m_dir = new QTemporaryDir; }
+
+    void cleanup() {
+        delete m_dir;
+        m_dir = nullptr;
+    }
+
+    void withoutItsBoxNothingIsStored() {
+        PendingUploadQueue queue(&StorageServices::deleteFile);
+        QCOMPARE(runTask(queue.storePendingUploadAudios(entry(QStringLiteral("a")))), std::optional(false));
+        QVERIFY(queue.getPendingUploadAudios().isEmpty());
+    }
+
+    void appendsInOrderAndSurvivesARestart() {
+        {
+            QueueOnDisk disk(folder());
+            QVERIFY(disk.box);
+            for (const char* name : {"a", "b", "c"})
+                QCOMPARE(runTask(disk.queue.storePendingUploadAudios(entry(QLatin1String(name)))), std::optional(true));
+            QCOMPARE(namesOf(disk.queue.getPendingUploadAudios()), (QStringList{"a", "b", "c"}));
+        }
+        QueueOnDisk reopened(folder());
+        const QList<UploadAudioModel> entries = reopened.queue.getPendingUploadAudios();
+        QCOMPARE(namesOf(entries), (QStringList{"a", "b", "c"}));
+        QCOMPARE(entries.first().toJson(), entry(QStringLiteral("a")).toJson());
+    }
+
+    void removeHead_data() {
+        QTest::addColumn<bool>("hasPath");
+        QTest::addColumn<bool>("picked");
+        QTest::addColumn<bool>("fileStays");
+        QTest::newRow("recording made here is deleted") << true << false << false;
+        QTest::newRow("picked file stays") << true << true << true;
+        QTest::newRow("head without a path deletes nothing") << false << false << true;
+    }
+
+    void removeHead() {
+        QFETCH(bool, hasPath);
+        QFETCH(bool, picked);
+        QFETCH(bool, fileStays);
+        const QString headFile = file(QStringLiteral("head.m4a"));
+        const QString secondFile = file(QStringLiteral("second.m4a"));
+        QueueOnDisk disk(folder());
+        QVERIFY(*runTask(disk.queue.storePendingUploadAudios(
+            entry(QStringLiteral("head"), hasPath ? std::optional(headFile) : std::nullopt, picked))));
+        QVERIFY(*runTask(disk.queue.storePendingUploadAudios(entry(QStringLiteral("second"), secondFile))));
+
+        QCOMPARE(runTask(disk.queue.removePendingUploadAudio()), std::optional(true));
+        QCOMPARE(namesOf(disk.queue.getPendingUploadAudios()), QStringList{QStringLiteral("second")});
+        QCOMPARE(QFile::exists(headFile), fileStays);
+        QVERIFY(QFile::exists(secondFile));
+    }
+
+    void removeFromEmptyQueueWritesEmptyList() {
+        const QString unrelated = file(QStringLiteral("other.m4a"));
+        QueueOnDisk disk(folder());
+        QCOMPARE(runTask(disk.queue.removePendingUploadAudio()), std::optional(true));
+        QVERIFY(disk.queue.getPendingUploadAudios().isEmpty());
+        const boxframe::Value* stored = disk.box->get(PendingUploadQueue::kKey);
+        QVERIFY(stored && *stored == boxframe::Value::utf8("[]"));
+        QVERIFY(QFile::exists(unrelated));
+    }
+
+    void operationsRunInCallOrder() {
+        QStringList files;
+        for (const char* name : {"a", "b", "c"})
+            files << file(QLatin1String(name) + QLatin1String(".m4a"));
+        QueueOnDisk disk(folder(), &slowDelete);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(*runTask(disk.queue.storePendingUploadAudios(entry(QFileInfo(files[i]).baseName(), files[i]))));
+
+        // Started together, as two upload runs and a new offline recording would.
+        auto first = disk.queue.removePendingUploadAudio();
+        auto append = disk.queue.storePendingUploadAudios(entry(QStringLiteral("d")));
+        auto second = disk.queue.removePendingUploadAudio();
+        QCOMPARE(runTask(std::move(first)), std::optional(true));
+        QCOMPARE(runTask(std::move(append)), std::optional(true));
+        QCOMPARE(runTask(std::move(second)), std::optional(true));
+
+        QCOMPARE(namesOf(disk.queue.getPendingUploadAudios()), (QStringList{"c", "d"}));
+        QVERIFY(!QFile::exists(files[0]));
+        QVERIFY(!QFile::exists(files[1]));
+        QVERIFY(QFile::exists(files[2]));
+    }
+
+    void removesGivenEntriesByIdentity() {
+        const QString a = file(QStringLiteral("a.m4a"));
+        const QString b = file(QStringLiteral("b.m4a"));
+        const QString c = file(QStringLiteral("c.m4a"));
+        QueueOnDisk disk(folder());
+        PendingUploadQueue& queue = disk.queue;
+        QVERIFY(*runTask(queue.storePendingUploadAudios(entry(QStringLiteral("a"), a))));
+        QVERIFY(*runTask(queue.storePendingUploadAudios(entry(QStringLiteral("b"), b))));
+        QVERIFY(*runTask(queue.storePendingUploadAudios(entry(QStringLiteral("c"), c, true))));
+
+        // The upload run read the queue; a recording was queued after that; the first and third were sent.
+        const QList<UploadAudioModel> sent = queue.getPendingUploadAudios();
+        QVERIFY(*runTask(queue.storePendingUploadAudios(entry(QStringLiteral("d")))));
+        QCOMPARE(runTask(queue.removePendingUploadAudios({sent[0], sent[2]})), std::optional(true));
+
+        QCOMPARE(namesOf(queue.getPendingUploadAudios()), (QStringList{"b", "d"}));
+        QVERIFY(!QFile::exists(a));
+        QVERIFY(QFile::exists(b)); // failed upload keeps its audio
+        QVERIFY(QFile::exists(c)); // picked file
+
+        // An entry already gone is not matched against another one.
+        QCOMPARE(runTask(queue.removePendingUploadAudios({sent[0]})), std::optional(true));
+        QCOMPARE(namesOf(queue.getPendingUploadAudios()), (QStringList{"b", "d"}));
+    }
+
+    void unreadableQueue_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QStringList>("readable");
+        QTest::addColumn<QByteArray>("keptAside");
+        const QByteArray good = queueText({entry(QStringLiteral("a")), entry(QStringLiteral("b"))});
+        QByteArray withBadEntry = good;
+        withBadEntry.insert(withBadEntry.indexOf(",{") + 1, R"({"patientName":5},)");
+        QTest::newRow("damaged entry skipped and kept aside")
+            << withBadEntry << QStringList{"a", "b"} << QByteArray(R"([{"patientName":5}])");
+        QTest::newRow("unreadable text kept aside whole")
+            << QByteArray("[{\"patientName\":\"a\"") << QStringList{} << QByteArray("[{\"patientName\":\"a\"");
+    }
+
+    void unreadableQueue() {
+        QFETCH(QByteArray, stored);
+        QFETCH(QStringList, readable);
+        QFETCH(QByteArray, keptAside);
+        {
+            QueueOnDisk disk(folder());
+            QVERIFY(!disk.box->put(PendingUploadQueue::kKey, boxframe::Value::utf8(stored.toStdString())));
+            QCOMPARE(namesOf(disk.queue.getPendingUploadAudios()), readable);
+            QVERIFY(*runTask(disk.queue.storePendingUploadAudios(entry(QStringLiteral("new")))));
+            QCOMPARE(namesOf(disk.queue.getPendingUploadAudios()), readable + QStringList{QStringLiteral("new")});
+        }
+        QueueOnDisk reopened(folder());
+        const boxframe::Value* aside =
+            reopened.box->get(std::string(PendingUploadQueue::kUnreadablePrefix) + std::string("1"));
+        QVERIFY(aside);
+        QCOMPARE(QByteArray::fromStdString(aside->text), keptAside);
+    }
+
+    void oneRunAtATime() {
+        PendingUploadQueue queue(&StorageServices::deleteFile);
+        std::optional<PendingUploadQueue::Run> first = queue.startRun();
+        QVERIFY(first);
+        QVERIFY(queue.isRunning());
+        QVERIFY(!queue.startRun());
+
+        // Handing the run on keeps it running; only its end lets the next one start.
+        std::optional<PendingUploadQueue::Run> handedOn = std::move(first);
+        first.reset();
+        QVERIFY(!queue.startRun());
+        handedOn.reset();
+        QVERIFY(!queue.isRunning());
+        QVERIFY(queue.startRun());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPendingUploadQueue)
+#include "test_pending_upload_queue.moc"
