@@ -8,6 +8,7 @@ target_sources(App PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Services/storage_services.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/animations/list_view_animations.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/app_designs.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Utils/app_style.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/app_validators.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/check_box_selector.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/confirm.cpp

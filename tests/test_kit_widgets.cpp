@@ -1,4 +1,5 @@
 #include "app_fixture.h"
+#include "rendered_look.h"
 #include "run_task.h"
 
 #include "Services/build_config.h"
@@ -19,7 +20,9 @@
 #include "Utils/pop_up_menu_widget.h"
 #include "Utils/sign_up_pc_field.h"
 #include "Utils/spinning_icon.h"
+#include "Utils/theme_follower.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -175,6 +178,13 @@ private slots:
 
     void signUpFieldValidatesOnInteraction() {
         test_support::AppFixture fixture;
+        ThemeFollower follower(nullptr);
+        // The box's left edge, halfway down: red while the field shows an error.
+        const auto edgeIsRed = [](QWidget* box) {
+            const QImage shown = test_support::shownImage(box);
+            const QColor edge = shown.pixelColor(0, shown.height() / 2);
+            return edge.red() > 200 && edge.green() < 100 && edge.blue() < 100;
+        };
         SignUpPcFieldOptions options;
         options.name = QStringLiteral("doctorName");
         options.label = QStringLiteral("Doctor Name");
@@ -189,15 +199,12 @@ private slots:
         QVERIFY(field.isLabelFloating());
         QCOMPARE(errorOf(&field, QStringLiteral("doctorNameErrorLabel")),
                  QStringLiteral("Doctor Name must contain atleast 2 letters"));
-        QVERIFY(
-            field.findChild<QWidget*>(QStringLiteral("doctorNameBox"))->styleSheet().contains(QStringLiteral("solid")));
+        QVERIFY(edgeIsRed(field.findChild<QWidget*>(QStringLiteral("doctorNameBox"))));
         typeInto(field.lineEdit(), QStringLiteral("r_"));
         QCOMPARE(errorOf(&field, QStringLiteral("doctorNameErrorLabel")), QStringLiteral("Enter a valid Doctor Name"));
         field.lineEdit()->backspace();
         QCOMPARE(errorOf(&field, QStringLiteral("doctorNameErrorLabel")), QString());
-        QVERIFY(!field.findChild<QWidget*>(QStringLiteral("doctorNameBox"))
-                     ->styleSheet()
-                     .contains(QStringLiteral("solid")));
+        QVERIFY(!edgeIsRed(field.findChild<QWidget*>(QStringLiteral("doctorNameBox"))));
 
         SignUpPcFieldOptions secretOptions;
         secretOptions.name = QStringLiteral("pw");
@@ -338,6 +345,23 @@ private slots:
         QVERIFY(!inert.isEnabled());
         QTest::mouseClick(&inert, Qt::LeftButton);
         QCOMPARE(pressed, 1);
+    }
+
+    // The text on a gradient button is drawn by a label inside it; a screen reader reads it off the button.
+    void gradientButtonIsNamedByItsText() {
+        test_support::AppFixture fixture;
+        const auto spoken = [](QWidget* widget) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            return accessible ? accessible->text(QAccessible::Name) : QString();
+        };
+        GradientButton signIn(QStringLiteral("Sign In"), [] {});
+        QCOMPARE(spoken(&signIn), QStringLiteral("Sign In"));
+
+        GradientButton step(new QLabel(QStringLiteral("Send Verification PIN ")), [] {});
+        QCOMPARE(spoken(&step), QStringLiteral("Send Verification PIN"));
+        step.setLabel(QStringLiteral("Update Pasword"));
+        QCOMPARE(step.findChild<QLabel*>()->text(), QStringLiteral("Update Pasword"));
+        QCOMPARE(spoken(&step), QStringLiteral("Update Pasword"));
     }
 
     void cardMenuHandsBackLowerCaseValues() {

@@ -4,11 +4,9 @@
 #include "Services/hive_services.h"
 #include "Services/service_registry.h"
 #include "Utils/context_extension.h"
-#include "Utils/kit_icons.h"
 #include "Utils/logging.h"
 #include "Utils/navigator.h"
 #include "Views/app_lock/passcode_screen.h"
-#include "Views/landing/signin_colors.h"
 
 #include "device_auth/device_auth_plugin.h"
 #include "plugin_registry.h"
@@ -133,7 +131,7 @@ QCoro::Task<bool> LocalAuthServices::lockScreen(QWidget* context, QString pin, b
     options.correctString = pin;
     options.digits = static_cast<int>(pin.size());
     options.canCancel = canCancel;
-    options.customButtonIcon = KitIcons::tinted(kFingerprintIcon, SigninColors::theme().secondaryHeader, QSize(28, 28));
+    options.customButtonIcon = QIcon(kFingerprintIcon);
     options.customButtonToolTip = QStringLiteral("Unlock as the device owner");
     options.onCustomButton = [](PasscodeScreen* screen) {
         auto check = unlockByDeviceOwner(screen);

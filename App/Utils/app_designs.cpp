@@ -1,20 +1,15 @@
 #include "Utils/app_designs.h"
 
 #include "Utils/app_colors.h"
+#include "Utils/app_style.h"
+#include "Utils/text_extensions.h"
 
-#include <QColor>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QStyle>
 #include <QTextEdit>
 #include <QWidget>
 
 namespace {
-
-QColor faded(QColor color, double opacity) {
-    color.setAlphaF(static_cast<float>(opacity));
-    return color;
-}
 
 void setHint(QWidget* field, const QString& hint) {
     if (auto* line = qobject_cast<QLineEdit*>(field))
@@ -25,63 +20,44 @@ void setHint(QWidget* field, const QString& hint) {
         plain->setPlaceholderText(hint);
 }
 
-// Style sheets draw outlines in whole pixels, so the thin 0.4 and 0.8 outlines become 1 px.
-QString outlineSheet(int radius, const QColor& rest, const QColor& active) {
-    const QString width = QStringLiteral("1px");
-    const QString error = AppDesigns::css(AppColors::errorTextColor);
-    return QStringLiteral("* { border: %2 solid %3; border-radius: %1px; }"
-                          "*:focus { border-color: %4; }"
-                          "*:disabled { border-color: transparent; }"
-                          "*[error=\"true\"], *[error=\"true\"]:focus { border-color: %5; }")
-        .arg(QString::number(radius), width, AppDesigns::css(rest), AppDesigns::css(active), error);
+// The outlines themselves are in the theme's sheet, selected by the "decoration" property. Style
+// sheets draw outlines in whole pixels, so the thin 0.4 and 0.8 outlines are 1 px there.
+void decorate(QWidget* field, const QString& kind, const QString& hint) {
+    if (!field)
+        return;
+    AppStyle::setState(field, "decoration", kind);
+    setHint(field, hint);
+}
+
+QString edge() {
+    return AppStyle::css(ColorExtenstion::getOpacity(AppColors::primaryColor, 0.4));
 }
 
 } // namespace
 
-QString AppDesigns::css(const QColor& color) {
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alpha());
-}
-
 QString AppDesigns::border() {
-    return QStringLiteral("border: 1px solid %1; border-radius: 6px;").arg(css(faded(AppColors::primaryColor, 0.4)));
+    return QStringLiteral("border: 1px solid %1; border-radius: 6px;").arg(edge());
 }
 
 QString AppDesigns::circleBorder(int diameter) {
     return QStringLiteral("border: 1px solid %1; border-radius: %2px; min-width: %3px; min-height: %3px;"
                           " max-width: %3px; max-height: %3px;")
-        .arg(css(faded(AppColors::primaryColor, 0.4)), QString::number(diameter / 2), QString::number(diameter));
+        .arg(edge(), QString::number(diameter / 2), QString::number(diameter));
 }
 
 void AppDesigns::inputDec(QWidget* field, const QString& hintText) {
-    if (!field)
-        return;
-    field->setStyleSheet(outlineSheet(8, AppColors::primaryColor, AppColors::primaryColor));
-    setHint(field, hintText);
+    decorate(field, QStringLiteral("input"), hintText);
 }
 
 void AppDesigns::webDec(QWidget* field, const QString& label) {
-    if (!field)
-        return;
-    field->setStyleSheet(outlineSheet(5, AppColors::primaryColor, AppColors::primaryColor));
-    setHint(field, label);
+    decorate(field, QStringLiteral("web"), label);
 }
 
 void AppDesigns::templateDec(QWidget* field, const QString& hintText) {
-    if (!field)
-        return;
-    field->setStyleSheet(outlineSheet(8, AppColors::primaryColor, AppColors::primaryColor));
-    setHint(field, hintText);
+    decorate(field, QStringLiteral("template"), hintText);
 }
 
 void AppDesigns::setError(QWidget* field, bool error) {
-    if (!field || field->property("error").toBool() == error)
-        return;
-    field->setProperty("error", error);
-    field->style()->unpolish(field);
-    field->style()->polish(field);
-    field->update();
+    if (field && field->property("error").toBool() != error)
+        AppStyle::setState(field, "error", error);
 }

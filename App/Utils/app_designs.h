@@ -2,11 +2,10 @@
 
 #include <QString>
 
-class QColor;
 class QWidget;
 
-// The shared shapes and input decorations. A decoration is a style sheet on the field; the field's
-// "error" property switches its outline to red (see setError).
+// The shared shapes and input decorations. A decoration is a "decoration" property on the field that
+// the theme's sheet draws; the field's "error" property switches its outline to red (see setError).
 class AppDesigns {
 public:
     // Rounded rectangle, radius 6, edge in the primary colour at 40%: a style sheet body.
@@ -23,6 +22,4 @@ public:
 
     // Marks the field as showing an error (or not) and restyles it.
     static void setError(QWidget* field, bool error);
-
-    static QString css(const QColor& color);
 };

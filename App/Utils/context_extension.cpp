@@ -3,6 +3,7 @@
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
 #include "Utils/app_colors.h"
+#include "Utils/app_style.h"
 #include "Utils/delays.h"
 #include "Utils/navigator.h"
 #include "Utils/screen_units.h"
@@ -76,29 +77,6 @@ QWidget* hostOf(QWidget* context) {
 void rememberContext(QWidget* context) {
     if (serviceRegistry().isRegistered<LocalDatas>())
         getIt<LocalDatas>().context = context;
-}
-
-QFont baseFont(int pixelSize, QFont::Weight weight = QFont::Normal) {
-    QFont font = LocalDatas::deviceFontStyle();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    return font;
-}
-
-QString rgba(const QColor& color) {
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alpha());
-}
-
-QLabel* plainLabel(const QString& text, const QString& objectName, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    return label;
 }
 
 // Follows its host window's size; subclasses place themselves in relayout(). The element keeps its
@@ -297,10 +275,10 @@ public:
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(kBannerShadow + 12, kBannerShadow + 12, kBannerShadow + 12, kBannerShadow + 12);
         layout->setSpacing(12);
-        QLabel* label = plainLabel(message, QStringLiteral("gradientSnackLabel"), this);
+        QLabel* label = AppStyle::label(message, QStringLiteral("gradientSnackLabel"), this);
         label->setWordWrap(true);
-        label->setFont(baseFont(kBannerFontPx, QFont::Medium));
-        label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+        label->setFont(AppStyle::font(kBannerFontPx, QFont::Medium));
+        label->setProperty("role", QStringLiteral("onFill"));
         layout->addWidget(label, 1);
 
         m_opacity = new QGraphicsOpacityEffect(this);
@@ -479,29 +457,24 @@ std::shared_ptr<Shared> openVirtualDialog(DialogRequest request, QWidget* conten
     return shared;
 }
 
-QFrame* dialogPanel(QWidget* context, const QString& objectName, int padding) {
-    const QPalette palette = context->palette();
+QFrame* dialogPanel(const QString& objectName, int padding) {
     auto* panel = new QFrame;
     panel->setObjectName(objectName);
     panel->setAttribute(Qt::WA_StyledBackground);
-    QColor outline = AppColors::primaryColor;
-    outline.setAlphaF(0.4f);
-    panel->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 6px; }")
-                             .arg(objectName, rgba(palette.color(QPalette::Base)), rgba(outline)));
+    panel->setProperty("role", QStringLiteral("dialogPanel"));
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(padding, padding, padding, padding);
     return panel;
 }
 
-QPushButton* dialogButton(const QString& text, const QString& objectName, const QColor& fill) {
+// `role` is "dialogOk" (primary fill) or "dialogCancel" (grey fill).
+QPushButton* dialogButton(const QString& text, const QString& objectName, const QString& role) {
     auto* button = new QPushButton(text);
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
-    button->setFont(baseFont(14, QFont::Medium));
+    button->setFont(AppStyle::font(14, QFont::Medium));
     button->setMinimumHeight(40);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px; padding: 8px; }")
-            .arg(rgba(fill)));
+    button->setProperty("role", role);
     return button;
 }
 
@@ -589,25 +562,19 @@ SnackBarController ContextExtension::toSnack(QWidget* context, const QString& me
     QWidget* host = hostOf(context);
     if (!host)
         return {};
-    const QPalette palette = context->palette();
-    const QColor text = palette.color(QPalette::WindowText);
     auto* bar = new SnackBar(host, SnackBar::Place::TopRight, width);
-    bar->setStyleSheet(QStringLiteral("QFrame#snackBar { background: %1; border-radius: 4px; }")
-                           .arg(rgba(palette.color(QPalette::Window))));
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(16, 14, 8, 14);
-    QLabel* label = plainLabel(message, QStringLiteral("snackBarLabel"), bar);
+    QLabel* label = AppStyle::label(message, QStringLiteral("snackBarLabel"), bar);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setFont(baseFont(kSnackFontPx));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(rgba(text)));
+    label->setFont(AppStyle::font(kSnackFontPx));
     layout->addWidget(label, 1);
     auto* close = new QToolButton(bar);
     close->setObjectName(QStringLiteral("snackBarCloseButton"));
     close->setText(QStringLiteral("\u2715"));
     close->setAutoRaise(true);
     close->setCursor(Qt::PointingHandCursor);
-    close->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(rgba(text)));
     layout->addWidget(close, 0, Qt::AlignVCenter);
     SnackBarController controller = enqueueSnack(bar);
     QObject::connect(close, &QToolButton::clicked, bar, [controller] { controller.close(); });
@@ -618,22 +585,17 @@ SnackBarController ContextExtension::toSnackWithButton(QWidget* context, std::fu
     QWidget* host = hostOf(context);
     if (!host)
         return {};
-    const QPalette palette = context->palette();
-    QColor fill = AppColors::primaryColor;
-    fill.setAlphaF(0.8f);
     auto* bar = new SnackBar(host, SnackBar::Place::Bottom, std::nullopt);
-    bar->setStyleSheet(QStringLiteral("QFrame#snackBar { background: %1; }").arg(rgba(fill)));
+    bar->setProperty("role", QStringLiteral("action"));
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(16, 14, 8, 14);
-    QLabel* label = plainLabel(QStringLiteral("Your recording is too short!"), QStringLiteral("snackBarLabel"), bar);
-    label->setFont(baseFont(kSnackFontPx));
-    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    QLabel* label =
+        AppStyle::label(QStringLiteral("Your recording is too short!"), QStringLiteral("snackBarLabel"), bar);
+    label->setFont(AppStyle::font(kSnackFontPx));
     layout->addWidget(label, 1);
     auto* action = new QPushButton(QStringLiteral("Delete"), bar);
     action->setObjectName(QStringLiteral("snackBarActionButton"));
     action->setCursor(Qt::PointingHandCursor);
-    action->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; padding: 6px 12px; }")
-                              .arg(rgba(palette.color(QPalette::WindowText)), rgba(palette.color(QPalette::Window))));
     layout->addWidget(action);
     SnackBarController controller = enqueueSnack(bar);
     QObject::connect(action, &QPushButton::clicked, bar, [controller, onDelete] {
@@ -689,25 +651,23 @@ DialogHandle ContextExtension::showAlertPopUp(QWidget* context, QWidget* content
 
     auto* barrier = new ModalBarrier(host, options.barrierDismissible, kBarrierColor);
     barrier->setObjectName(QStringLiteral("alertPopUp"));
-    QFrame* panel = dialogPanel(context, QStringLiteral("alertPopUpPanel"), 15);
+    QFrame* panel = dialogPanel(QStringLiteral("alertPopUpPanel"), 15);
     panel->setMinimumWidth(280);
     auto* column = static_cast<QVBoxLayout*>(panel->layout());
     column->setSpacing(15);
-    QLabel* titleLabel = plainLabel(title, QStringLiteral("alertTitleLabel"), panel);
+    QLabel* titleLabel = AppStyle::label(title, QStringLiteral("alertTitleLabel"), panel);
     titleLabel->setAlignment(Qt::AlignCenter);
     titleLabel->setWordWrap(true);
-    titleLabel->setFont(baseFont(kTitleFontPx));
-    titleLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;")
-                                  .arg(rgba(context->palette().color(QPalette::WindowText))));
+    titleLabel->setFont(AppStyle::font(kTitleFontPx));
     column->addWidget(titleLabel);
     if (content)
         column->addWidget(content);
 
     auto* row = new QHBoxLayout;
     row->setSpacing(qRound(ScreenUnits::w(3)));
-    QPushButton* ok = dialogButton(options.okText, QStringLiteral("alertOkButton"), AppColors::primaryColor);
+    QPushButton* ok = dialogButton(options.okText, QStringLiteral("alertOkButton"), QStringLiteral("dialogOk"));
     QPushButton* cancelButton =
-        dialogButton(options.cancelText, QStringLiteral("alertCancelButton"), AppColors::greyColor);
+        dialogButton(options.cancelText, QStringLiteral("alertCancelButton"), QStringLiteral("dialogCancel"));
     if (options.changePlace) {
         row->addWidget(cancelButton, 1);
         row->addWidget(ok, 1);
@@ -748,7 +708,7 @@ DialogHandle ContextExtension::showContentDialog(QWidget* context, QWidget* temp
     }
     auto* barrier = new ModalBarrier(host, true, kBarrierColor);
     barrier->setObjectName(QStringLiteral("contentDialog"));
-    QFrame* panel = dialogPanel(context, QStringLiteral("contentDialogPanel"), 0);
+    QFrame* panel = dialogPanel(QStringLiteral("contentDialogPanel"), 0);
     auto* column = static_cast<QVBoxLayout*>(panel->layout());
     column->setSpacing(0);
     if (templateViewer)

@@ -43,10 +43,11 @@ CountryDropDownWidget::CountryDropDownWidget(std::function<void(const QString&)>
     m_combo->setObjectName(QStringLiteral("countryCodeComboBox"));
     m_combo->setPlaceholderText(QStringLiteral("Country Code"));
     m_combo->setIconSize(QSize(kFlagWidth / 2, kFlagWidth / 3));
-    QPalette hint = m_combo->palette();
+    // Only the hint's colour is the combo's own (a sheet cannot set it); every other role follows the
+    // application's palette through a theme switch.
+    QPalette hint;
     hint.setColor(QPalette::PlaceholderText, AppColors::primaryColor);
     m_combo->setPalette(hint);
-    m_combo->view()->setStyleSheet(QStringLiteral("background: palette(window); color: palette(window-text);"));
     if (decoration)
         decoration(m_combo);
     else

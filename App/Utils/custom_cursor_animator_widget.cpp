@@ -28,8 +28,6 @@ CustomCursorAnimatorWidget::CustomCursorAnimatorWidget(QWidget* child, int lift,
     setObjectName(QStringLiteral("cursorAnimator"));
     m_card->setObjectName(QStringLiteral("cursorAnimatorCard"));
     m_card->setAttribute(Qt::WA_StyledBackground);
-    m_card->setStyleSheet(
-        QStringLiteral("QWidget#cursorAnimatorCard { background: palette(base); border-radius: %1px; }").arg(kRadius));
     auto* layout = new QVBoxLayout(m_card);
     layout->setContentsMargins(kRadius / 2, kRadius / 2, kRadius / 2, kRadius / 2);
     if (child)

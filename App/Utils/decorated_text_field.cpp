@@ -76,7 +76,6 @@ DecoratedTextField::DecoratedTextField(DecoratedTextFieldOptions options, QWidge
     }
     input->setInputMethodHints(hintsFor(m_options.keyboard));
     AppDesigns::inputDec(input, m_options.hint);
-    input->setStyleSheet(input->styleSheet() + QStringLiteral("* { color: palette(window-text); }"));
     column->addWidget(input);
 
     auto* error = new QLabel(this);

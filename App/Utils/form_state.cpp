@@ -1,6 +1,5 @@
 #include "Utils/form_state.h"
 
-#include "Utils/app_colors.h"
 #include "Utils/app_designs.h"
 
 #include <QLabel>
@@ -27,7 +26,6 @@ FieldValidation::FieldValidation(QWidget* input, QLabel* errorLabel, FieldValida
     if (m_errorLabel) {
         m_errorLabel->setTextFormat(Qt::PlainText);
         m_errorLabel->setProperty("role", QStringLiteral("fieldError"));
-        m_errorLabel->setStyleSheet(QStringLiteral("color: %1;").arg(AppDesigns::css(AppColors::errorTextColor)));
         m_errorLabel->hide();
     }
 }

@@ -1,7 +1,7 @@
 #include "Utils/gradient_button.h"
 
-#include "Services/local_datas.h"
 #include "Utils/app_colors.h"
+#include "Utils/app_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,15 +16,8 @@ constexpr int kRadius = 4;
 constexpr int kShadow = 6;
 
 QLabel* whiteLabel(const QString& text) {
-    auto* label = new QLabel;
-    label->setObjectName(QStringLiteral("gradientButtonLabel"));
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    QFont font = LocalDatas::deviceFontStyle();
-    font.setPixelSize(16);
-    font.setWeight(QFont::Medium);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    QLabel* label = AppStyle::label(text, QStringLiteral("gradientButtonLabel"), nullptr, QStringLiteral("onFill"));
+    label->setFont(AppStyle::font(16, QFont::Medium));
     return label;
 }
 
@@ -44,6 +37,9 @@ GradientButton::GradientButton(QWidget* child, std::function<void()> onPressed, 
         // Clicks on the child are the button's.
         m_child->setAttribute(Qt::WA_TransparentForMouseEvents);
         layout->addWidget(m_child, 0, Qt::AlignCenter);
+        // The text is drawn by the child, so a screen reader gets it from here.
+        if (auto* label = qobject_cast<QLabel*>(m_child))
+            setAccessibleName(label->text().trimmed());
     }
     setEnabled(static_cast<bool>(onPressed));
     if (onPressed)
@@ -52,6 +48,12 @@ GradientButton::GradientButton(QWidget* child, std::function<void()> onPressed, 
 
 GradientButton::GradientButton(const QString& text, std::function<void()> onPressed, QWidget* parent)
     : GradientButton(whiteLabel(text), std::move(onPressed), std::nullopt, parent) {}
+
+void GradientButton::setLabel(const QString& text) {
+    if (auto* label = qobject_cast<QLabel*>(m_child))
+        label->setText(text);
+    setAccessibleName(text.trimmed());
+}
 
 QSize GradientButton::sizeHint() const {
     return layout() ? layout()->sizeHint() : QPushButton::sizeHint();

@@ -17,6 +17,9 @@ public:
     // The usual child: a white label.
     GradientButton(const QString& text, std::function<void()> onPressed, QWidget* parent = nullptr);
 
+    // A new text for a label child, also the button's accessible name.
+    void setLabel(const QString& text);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -5,8 +5,10 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-QPixmap KitIcons::tintedPixmap(const QString& path, const QColor& color, QSize size, qreal devicePixelRatio) {
-    QPixmap pixmap = QIcon(path).pixmap(size, devicePixelRatio);
+namespace {
+
+QPixmap tint(const QIcon& source, const QColor& color, QSize size, qreal devicePixelRatio) {
+    QPixmap pixmap = source.pixmap(size, devicePixelRatio);
     if (pixmap.isNull())
         return pixmap;
     QPainter painter(&pixmap);
@@ -15,10 +17,22 @@ QPixmap KitIcons::tintedPixmap(const QString& path, const QColor& color, QSize s
     return pixmap;
 }
 
+} // namespace
+
+QPixmap KitIcons::tintedPixmap(const QString& path, const QColor& color, QSize size, qreal devicePixelRatio) {
+    return tint(QIcon(path), color, size, devicePixelRatio);
+}
+
 QIcon KitIcons::tinted(const QString& path, const QColor& color, QSize size) {
+    return recoloured(QIcon(path), color, size);
+}
+
+QIcon KitIcons::recoloured(const QIcon& source, const QColor& color, QSize size) {
+    if (source.isNull())
+        return {};
     QIcon icon;
-    icon.addPixmap(tintedPixmap(path, color, size, 1.0));
-    icon.addPixmap(tintedPixmap(path, color, size, 2.0));
+    icon.addPixmap(tint(source, color, size, 1.0));
+    icon.addPixmap(tint(source, color, size, 2.0));
     return icon;
 }
 

@@ -12,6 +12,8 @@ public:
     // The image at `path` (an SVG of the kit) drawn in `color` at `size` logical pixels.
     static QPixmap tintedPixmap(const QString& path, const QColor& color, QSize size, qreal devicePixelRatio = 1.0);
     static QIcon tinted(const QString& path, const QColor& color, QSize size = {24, 24});
+    // A single-colour icon drawn again in `color`.
+    static QIcon recoloured(const QIcon& source, const QColor& color, QSize size = {24, 24});
 };
 
 // The source painted with the app gradient, left to right, only where the source itself is drawn.

@@ -1,7 +1,6 @@
 #include "Utils/otp_verify.h"
 
 #include "Services/local_datas.h"
-#include "Utils/app_colors.h"
 #include "Utils/app_designs.h"
 #include "Utils/app_validators.h"
 #include "Utils/expiry_timer.h"
@@ -36,12 +35,12 @@ OTPVerify::OTPVerify(bool isMobile, std::function<void(const QString&)> onVerify
     headingFont.setBold(true);
     headingFont.setLetterSpacing(QFont::AbsoluteSpacing, 1);
     heading->setFont(headingFont);
-    heading->setStyleSheet(QStringLiteral("color: %1;").arg(AppDesigns::css(AppColors::primaryColor)));
+    heading->setProperty("role", QStringLiteral("accent"));
 
     auto* fieldLabel = new QLabel(isMobile ? QStringLiteral("Mobile OTP") : QStringLiteral("Email OTP"), this);
     fieldLabel->setObjectName(QStringLiteral("otpFieldLabel"));
     fieldLabel->setFont(base);
-    fieldLabel->setStyleSheet(QStringLiteral("color: %1;").arg(AppDesigns::css(AppColors::primaryColor)));
+    fieldLabel->setProperty("role", QStringLiteral("accent"));
 
     m_code->setObjectName(QStringLiteral("otpLineEdit"));
     m_code->setMaxLength(kCodeLength);
@@ -73,9 +72,7 @@ OTPVerify::OTPVerify(bool isMobile, std::function<void(const QString&)> onVerify
     auto* resend = new QPushButton(QStringLiteral("Resend"));
     resend->setObjectName(QStringLiteral("otpResendButton"));
     resend->setCursor(Qt::PointingHandCursor);
-    resend->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                         " border-radius: 14px; padding: 6px 16px; }")
-                              .arg(AppDesigns::css(AppColors::primaryColor)));
+    resend->setProperty("role", QStringLiteral("filled"));
     m_timer = new ExpiryTimer(
         resend, kCountdownSeconds,
         [this] {

@@ -2,6 +2,7 @@
 
 #include "Services/local_datas.h"
 #include "Utils/app_colors.h"
+#include "Utils/app_style.h"
 #include "Utils/kit_icons.h"
 #include "Utils/screen_units.h"
 
@@ -57,13 +58,9 @@ private:
 };
 
 QLabel* whiteText(const QString& text, const QString& name, QFont font, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
+    QLabel* label = AppStyle::label(text, name, parent, QStringLiteral("onFill"));
     label->setAlignment(Qt::AlignCenter);
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }

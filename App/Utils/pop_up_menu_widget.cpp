@@ -39,7 +39,6 @@ PopUpMenuWidget::PopUpMenuWidget(std::function<void(const QString&)> onSelected,
     setAutoRaise(true);
     setCursor(Qt::PointingHandCursor);
     setContentsMargins(padding);
-    setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0px; }"));
     updateIcon();
     connect(this, &QToolButton::clicked, this, &PopUpMenuWidget::showMenu);
 }

@@ -1,8 +1,6 @@
 #include "Utils/sign_up_pc_field.h"
 
-#include "Services/local_datas.h"
-#include "Utils/app_colors.h"
-#include "Utils/app_designs.h"
+#include "Utils/app_style.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -12,7 +10,6 @@
 
 namespace {
 
-const QColor kFill = QColor::fromRgba(0xFFEEEEEE);
 constexpr int kRestingPx = 16;
 constexpr int kFloatingPx = 12;
 
@@ -32,7 +29,9 @@ SignUpPcField::SignUpPcField(SignUpPcFieldOptions options, QWidget* parent)
     m_label->setText(options.label);
     m_line->setEchoMode(options.isPassword ? QLineEdit::Password : QLineEdit::Normal);
     m_line->setFrame(false);
-    m_line->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: black; }"));
+    m_box->setProperty("role", QStringLiteral("signUpBox"));
+    m_label->setProperty("role", QStringLiteral("signUpLabel"));
+    m_line->setProperty("role", QStringLiteral("signUpInput"));
     if (options.keyboard == KeyboardKind::Email)
         m_line->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     else if (options.keyboard == KeyboardKind::Number || options.keyboard == KeyboardKind::Phone)
@@ -93,17 +92,10 @@ bool SignUpPcField::eventFilter(QObject* watched, QEvent* event) {
 
 void SignUpPcField::updateLabel() {
     m_floating = m_line->hasFocus() || !m_line->text().isEmpty();
-    QFont font = LocalDatas::deviceFontStyle();
-    font.setPixelSize(m_floating ? kFloatingPx : kRestingPx);
-    m_label->setFont(font);
-    const QColor color = m_floating ? AppColors::primaryColor : AppColors::greyColor;
-    m_label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppDesigns::css(color)));
+    m_label->setFont(AppStyle::font(m_floating ? kFloatingPx : kRestingPx));
+    AppStyle::setState(m_label, "floating", m_floating);
 }
 
 void SignUpPcField::updateOutline() {
-    const QString outline = m_validation->error()
-                                ? QStringLiteral("1px solid %1").arg(AppDesigns::css(AppColors::errorTextColor))
-                                : QStringLiteral("none");
-    m_box->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: %3; border-radius: 4px; }")
-                             .arg(m_box->objectName(), AppDesigns::css(kFill), outline));
+    AppStyle::setState(m_box, "error", m_validation->error().has_value());
 }

@@ -1,20 +1,18 @@
 #include "Utils/theme_datas.h"
 
+#include "Utils/app_bar/home_images.h"
 #include "Utils/app_colors.h"
+#include "Utils/app_style.h"
+#include "Utils/text_extensions.h"
+
+#include <QList>
+
+#include <utility>
 
 namespace {
 
-QString css(const QColor& color) {
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alpha());
-}
-
-QColor withAlpha(QColor color, double opacity) {
-    color.setAlphaF(static_cast<float>(opacity));
-    return color;
+QColor withAlpha(const QColor& color, double opacity) {
+    return ColorExtenstion::getOpacity(color, opacity);
 }
 
 QPalette paletteOf(const ThemeData& t) {
@@ -34,31 +32,118 @@ QPalette paletteOf(const ThemeData& t) {
         p.setColor(group, QPalette::ToolTipText, t.onSurface);
         p.setColor(group, QPalette::PlaceholderText, withAlpha(t.secondaryHeader, 0.5));
         p.setColor(group, QPalette::Link, t.primary);
+        p.setColor(group, QPalette::BrightText, Qt::white);
     }
     for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, role, withAlpha(t.onSurface, 0.38));
     return p;
 }
 
-// Rounded outlines in the primary colour (red in error, marked by the "error" property), a primary tint
-// on hover, and filled primary buttons.
-QString styleSheetOf(const ThemeData& t) {
-    QString sheet =
-        QStringLiteral("QLineEdit, QTextEdit, QPlainTextEdit, QComboBox {"
-                       " border: 1px solid %1; border-radius: 8px; padding: 6px 8px;"
-                       " background: %2; color: %3; }"
-                       "QLineEdit:hover, QTextEdit:hover, QPlainTextEdit:hover, QComboBox:hover { background: %4; }"
-                       "QLineEdit[error=\"true\"], QTextEdit[error=\"true\"], QPlainTextEdit[error=\"true\"],"
-                       " QComboBox[error=\"true\"] { border-color: %5; }"
-                       "QLabel[role=\"fieldError\"] { color: %5; }"
-                       "QPushButton[elevated=\"true\"] { background: %1; color: white; border: none;"
-                       " border-radius: 20px; padding: 8px 16px; }"
-                       "QMenu { background: %2; color: %3; }"
-                       "QMenu::item:selected { background: %4; }"
-                       "QToolTip { background: %2; color: %3; border: 1px solid %6; }")
-            .arg(css(t.primary), css(t.surface), css(t.onSurface), css(withAlpha(t.primary, 0.1)),
-                 css(AppColors::errorTextColor), css(withAlpha(t.primary, 0.4)));
+// The sheet names its colours ("@primary10;"); each name is filled in with this theme's value.
+QString fill(QString sheet, const QList<std::pair<QString, QColor>>& colors) {
+    for (const auto& [name, color] : colors)
+        sheet.replace(QLatin1Char('@') + name + QLatin1Char(';'), AppStyle::css(color) + QLatin1Char(';'));
     return sheet;
+}
+
+// Widgets are selected by object name or by their "role" property; state flags ("error", "online",
+// "floating", "decoration", "odd") are properties that AppStyle::setState re-polishes.
+const char* const kSheet = R"(
+QToolTip { background: @surface; color: @onSurface; border: 1px solid @primary40; }
+QMenu { background: @surface; color: @header; border: 1px solid @primary40; }
+QMenu::item { color: @header; background: transparent; padding: 6px 16px; }
+QMenu::item:selected { background: @primary10; }
+QMenu QLabel { color: @header; background: transparent; }
+QComboBox QAbstractItemView { background: @surface; color: @header; selection-background-color: @primary10;
+  selection-color: @header; border: 1px solid @primary40; }
+
+QLineEdit, QTextEdit, QPlainTextEdit, QComboBox { border: 1px solid @primary; border-radius: 8px; padding: 6px 8px;
+  background: @surface; color: @onSurface; }
+QLineEdit:hover, QTextEdit:hover, QPlainTextEdit:hover, QComboBox:hover { background: @primary10; }
+QLineEdit[error="true"], QTextEdit[error="true"], QPlainTextEdit[error="true"], QComboBox[error="true"] {
+  border-color: @error; }
+*[decoration] { color: @header; }
+*[decoration="web"] { border-radius: 5px; }
+*[decoration]:disabled { border-color: transparent; }
+*[decoration][error="true"], *[decoration][error="true"]:focus { border-color: @error; }
+QComboBox#statusFilterComboBox, QLineEdit#dayField, QLineEdit#searchField { padding: 0px 8px; }
+QComboBox#statusFilterComboBox::drop-down { border: none; width: 30px; }
+QComboBox#statusFilterComboBox::down-arrow { image: url(@arrowDropDown); width: 25px; height: 25px; }
+
+QLabel[role="fieldError"] { color: @error; }
+QLabel[role="onFill"], QToolButton[role="onFill"] { color: white; background: transparent; }
+QLabel[role="accent"] { color: @primary; background: transparent; }
+QLabel[role="caption"] { color: @grey; }
+QLabel[role="faded"] { color: @header80; }
+
+QPushButton[elevated="true"] { background: @primary; color: white; border: none; border-radius: 20px;
+  padding: 8px 16px; }
+QPushButton[role="filled"] { background: @primary; color: white; border: none; border-radius: 8px;
+  padding: 6px 14px; }
+QPushButton#otpResendButton { border-radius: 14px; padding: 6px 16px; }
+QPushButton[role="link"], QPushButton[role="accentLink"] { color: @header; background: transparent; border: none;
+  padding: 2px; }
+QPushButton[role="accentLink"] { color: @primary; }
+
+QWidget#LandingScreen, QWidget#landingContent { background: @lightPrimary; }
+
+QFrame[role="signUpBox"] { background: @fieldFill; border: none; border-radius: 4px; }
+QFrame[role="signUpBox"][error="true"] { border: 1px solid @error; }
+QLineEdit[role="signUpInput"] { background: transparent; border: none; color: black; padding: 0px; }
+QLabel[role="signUpLabel"] { color: @grey; background: transparent; }
+QLabel[role="signUpLabel"][floating="true"] { color: @primary; }
+
+QWidget#cursorAnimatorCard { background: @surface; border-radius: 20px; }
+QToolButton#popUpMenuButton { border: none; padding: 0px; }
+
+QWidget#passcodePanel { background: @surface; border-radius: 16px; }
+QLabel#passcodeTitleLabel { color: @header; background: transparent; }
+QToolButton[role="passcodeKey"] { color: @header; background: transparent; border: 1px solid @primary;
+  border-radius: 34px; }
+QToolButton[role="passcodeKey"]:hover { background: @lightPrimary; }
+QToolButton[role="passcodePlain"] { background: transparent; border: none; }
+QToolButton[role="passcodePlain"]:hover { background: @lightPrimary; border-radius: 34px; }
+
+QLabel#passwordUpdatedLabel { color: white; background: @primary; border-radius: 8px; padding: 8px; }
+
+QFrame[role="dialogPanel"] { background: @surface; border: 1px solid @primary40; border-radius: 6px; }
+QLabel#alertTitleLabel { color: @header; background: transparent; border: none; }
+QPushButton[role="dialogOk"], QPushButton[role="dialogCancel"] { background: @primary; color: white; border: none;
+  border-radius: 8px; padding: 8px; }
+QPushButton[role="dialogCancel"] { background: @grey; }
+QFrame#snackBar { background: @page; border-radius: 4px; }
+QFrame#snackBar[role="action"] { background: @primary80; border-radius: 0px; }
+QFrame#snackBar QLabel#snackBarLabel { color: @header; background: transparent; }
+QFrame#snackBar[role="action"] QLabel#snackBarLabel { color: white; }
+QToolButton#snackBarCloseButton { color: @header; background: transparent; border: none; }
+QPushButton#snackBarActionButton { color: @header; background: @page; border: none; padding: 6px 12px; }
+
+QLabel#statusDot { background: @error; border: 2px solid white; border-radius: 6px; }
+QLabel#statusDot[online="true"] { background: @green; }
+QLabel#notificationBadge { background: @error; color: white; border-radius: 10px; }
+QWidget#notificationEntry[odd="true"] { background: @grey20; }
+QMenu#accountMenu::item { min-height: 48px; max-height: 48px; padding: 0px 16px; }
+
+QLabel#dayHeaderLabel { padding: 4px; }
+)";
+
+QString styleSheetOf(const ThemeData& t) {
+    QString sheet = fill(QString::fromLatin1(kSheet), {{QStringLiteral("primary10"), withAlpha(t.primary, 0.1)},
+                                                       {QStringLiteral("primary40"), withAlpha(t.primary, 0.4)},
+                                                       {QStringLiteral("primary80"), withAlpha(t.primary, 0.8)},
+                                                       {QStringLiteral("primary"), t.primary},
+                                                       {QStringLiteral("lightPrimary"), t.lightPrimary},
+                                                       {QStringLiteral("header80"), withAlpha(t.secondaryHeader, 0.8)},
+                                                       {QStringLiteral("header"), t.secondaryHeader},
+                                                       {QStringLiteral("page"), t.pageBackground},
+                                                       {QStringLiteral("surface"), t.surface},
+                                                       {QStringLiteral("onSurface"), t.onSurface},
+                                                       {QStringLiteral("error"), AppColors::errorTextColor},
+                                                       {QStringLiteral("grey20"), withAlpha(AppColors::greyColor, 0.2)},
+                                                       {QStringLiteral("grey"), AppColors::greyColor},
+                                                       {QStringLiteral("green"), AppColors::greenIconColor},
+                                                       {QStringLiteral("fieldFill"), QColor::fromRgba(0xFFEEEEEE)}});
+    return sheet.replace(QStringLiteral("@arrowDropDown"), HomeImages::arrowDropDown);
 }
 
 ThemeData build(bool dark) {

@@ -22,24 +22,27 @@ constexpr std::chrono::milliseconds kThemeFade{200};
 ThemeFollower::ThemeFollower(QWidget* window, QObject* parent)
     : QObject(parent)
     , m_window(window) {
+    // Without this a style sheet freezes each widget's palette at its first polish, and a later
+    // application palette never reaches it.
+    QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles);
     if (serviceRegistry().isRegistered<ThemeBloc>())
         connect(&getIt<ThemeBloc>(), &ThemeBloc::stateChanged, this, [this] { apply(true); });
     apply(false);
 }
 
 void ThemeFollower::apply(bool animated) {
-    if (!m_window)
-        return;
     const bool light = serviceRegistry().isRegistered<ThemeBloc>() ? getIt<ThemeBloc>().storedLight() : true;
     // A new ThemeDatas on every change, as the root view rebuilds.
     const ThemeDatas datas;
     const ThemeData& theme = datas.theme(!light);
-    // The native macOS style ignores palettes; Fusion draws with ours.
-    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+    // The native macOS style ignores palettes; Fusion draws with ours. Once a sheet is set the
+    // application's style is the sheet's wrapper around Fusion, which keeps it.
+    if (qApp->styleSheet().isEmpty() &&
+        QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
     QWidget* target = m_window;
-    if (animated && target->isVisible() && !target->size().isEmpty()) {
+    if (animated && target && target->isVisible() && !target->size().isEmpty()) {
         // The old look fades out over the new one.
         auto* shot = new QLabel(target);
         shot->setObjectName(QStringLiteral("themeFadeOverlay"));
@@ -57,10 +60,12 @@ void ThemeFollower::apply(bool animated) {
         connect(fade, &QPropertyAnimation::finished, shot, &QObject::deleteLater);
         fade->start();
     }
-    // The style sheet first: re-polishing puts back the palette it found.
-    target->setStyleSheet(theme.styleSheet);
-    target->setPalette(theme.palette);
+    // On the application, not the window: menus, drop-down lists, dialogs and tool tips are windows of
+    // their own and take only what the application carries. The sheet first: re-polishing puts back the
+    // palette it found.
+    qApp->setStyleSheet(theme.styleSheet);
+    QApplication::setPalette(theme.palette);
     // Both themes set their text in the base face.
-    target->setFont(LocalDatas::deviceFontStyle());
+    QApplication::setFont(LocalDatas::deviceFontStyle());
     m_dark = theme.dark;
 }

@@ -4,9 +4,10 @@
 #include <QPointer>
 #include <QWidget>
 
-// Keeps a window in the stored theme: its palette and style sheet come from ThemeDatas, applied at
-// once and again on every ThemeBloc state, with a 200 ms cross-fade. Only the stored choice counts,
-// never the system's appearance; without a ThemeBloc the window stays light.
+// Keeps the application in the stored theme: the palette and style sheet of ThemeDatas go to the
+// application (so every window it opens follows), at once and again on every ThemeBloc state, with a
+// 200 ms cross-fade over `window`. Only the stored choice counts, never the system's appearance;
+// without a ThemeBloc the application stays light.
 class ThemeFollower : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ThemeFollower)

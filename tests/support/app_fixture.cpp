@@ -8,6 +8,7 @@
 #include "generated_plugin_registrant.h"
 #include "plugin_registry.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -21,6 +22,10 @@ constexpr double kTestDelayScale = 0.001;
 } // namespace
 
 AppFixture::AppFixture(QWidget* window) {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        m_palette = QApplication::palette();
+        m_font = QApplication::font();
+    }
     QStandardPaths::setTestModeEnabled(true);
     resetServiceRegistryForTests();
     pluginRegistry().clear();
@@ -33,6 +38,12 @@ AppFixture::AppFixture(QWidget* window) {
 }
 
 AppFixture::~AppFixture() {
+    // The theme is applied to the application; the next test starts from the look it found.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        qApp->setStyleSheet({});
+        QApplication::setPalette(m_palette);
+        QApplication::setFont(m_font);
+    }
     resetServiceRegistryForTests();
     pluginRegistry().clear();
     Delays::setScale(1.0);

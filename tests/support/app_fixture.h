@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QPalette>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -21,6 +23,8 @@ public:
 
 private:
     QTemporaryDir m_root;
+    QPalette m_palette;
+    QFont m_font;
 };
 
 } // namespace test_support

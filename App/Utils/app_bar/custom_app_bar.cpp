@@ -10,6 +10,7 @@
 #include "Utils/app_bar/my_blinking_button.h"
 #include "Utils/app_bar/notifications_widget.h"
 #include "Utils/app_colors.h"
+#include "Utils/app_style.h"
 #include "Utils/context_extension.h"
 #include "Utils/kit_icons.h"
 #include "Utils/network_connection_checker.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr int kAvatarSize = 44;
 constexpr int kDotSize = 12;
-constexpr int kMenuEntryHeight = 48;
 constexpr int kMenuOffset = 56;
 
 // The provider's name and avatar as one control; a click opens the account menu.
@@ -164,17 +164,16 @@ void CustomAppBar::resizeEvent(QResizeEvent* event) {
 
 void CustomAppBar::setOnline(bool online) {
     m_offlineMarker->setVisible(!online);
-    m_statusDot->setProperty("online", online);
-    m_statusDot->setStyleSheet(
-        QStringLiteral("QLabel { background: %1; border: 2px solid white; border-radius: %2px; }")
-            .arg(online ? QStringLiteral("#4CAF50") : QStringLiteral("red"))
-            .arg(kDotSize / 2));
+    AppStyle::setState(m_statusDot, "online", online);
 }
 
 void CustomAppBar::refreshProfile() {
     const std::optional<UserInfo>& profile =
         serviceRegistry().isRegistered<LocalDatas>() ? getIt<LocalDatas>().userInfo : std::optional<UserInfo>();
     m_nameLabel->setText(profile ? profile->provider_name.value_or(QString()) : QString());
+    // The name is drawn by a child label; without one the control is read by its tooltip.
+    m_accountButton->setAccessibleName(m_nameLabel->text().isEmpty() ? m_accountButton->toolTip()
+                                                                     : m_nameLabel->text());
     const std::optional<QString> address = profile && profile->profileImagePath && !profile->profileImagePath->isEmpty()
                                                ? profile->profileImagePath
                                                : std::nullopt;
@@ -208,8 +207,6 @@ void CustomAppBar::showAccountMenu() {
         m_accountMenu->deleteLater();
     m_accountMenu = new QMenu(this);
     m_accountMenu->setObjectName(QStringLiteral("accountMenu"));
-    m_accountMenu->setStyleSheet(
-        QStringLiteral("QMenu::item { min-height: %1px; padding: 0 16px; }").arg(kMenuEntryHeight - 8));
     const AccountEntry entries[] = {
         {"Profile", "profile", HomeImages::person, "profileAction"},
         {"Tickets", "tickets", HomeImages::ticket, "ticketsAction"},

@@ -1,29 +1,41 @@
 #include "Utils/app_bar/my_blinking_button.h"
 
-#include "Services/local_datas.h"
-#include "Utils/app_designs.h"
+#include "Utils/app_style.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QPainter>
 #include <QPropertyAnimation>
 
 namespace {
 
 constexpr int kHalfPeriodMs = 1000;
+constexpr int kRadius = 14;
+constexpr int kPaddingX = 14;
+constexpr int kPaddingY = 6;
 
 } // namespace
 
 MyBlinkingButton::MyBlinkingButton(const QString& label, const QColor& color, QWidget* parent)
-    : QLabel(parent) {
+    : QLabel(parent)
+    , m_color(color) {
     setTextFormat(Qt::PlainText);
     setText(label);
     setAlignment(Qt::AlignCenter);
-    QFont font = LocalDatas::deviceFontStyle();
-    font.setPixelSize(14);
-    font.setBold(true);
-    setFont(font);
-    setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 14px; padding: 6px 14px; }")
-                      .arg(AppDesigns::css(color)));
+    setProperty("role", QStringLiteral("onFill"));
+    setFont(AppStyle::font(14, QFont::Bold));
+    setContentsMargins(kPaddingX, kPaddingY, kPaddingX, kPaddingY);
     setGraphicsEffect(new QGraphicsOpacityEffect(this));
+}
+
+void MyBlinkingButton::paintEvent(QPaintEvent* event) {
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_color);
+        painter.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
+    }
+    QLabel::paintEvent(event);
 }
 
 void MyBlinkingButton::showEvent(QShowEvent* event) {

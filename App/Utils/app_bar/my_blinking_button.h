@@ -17,9 +17,12 @@ public:
     bool isBlinking() const { return m_animationController != nullptr; }
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The pill is the caller's colour in both themes; the text's white comes from the sheet.
+    QColor m_color;
     QPointer<QPropertyAnimation> m_animationController;
 };

@@ -1,10 +1,10 @@
 #include "Utils/app_bar/notifications_widget.h"
 
 #include "Models/notifications_model.h"
-#include "Services/local_datas.h"
 #include "Utils/app_bar/home_images.h"
 #include "Utils/app_bar/notifications_poller.h"
 #include "Utils/app_colors.h"
+#include "Utils/app_style.h"
 #include "Utils/context_extension.h"
 #include "Utils/kit_icons.h"
 
@@ -23,15 +23,10 @@ constexpr int kMenuMaxHeight = 500;
 constexpr int kMostShown = 100;
 
 QLabel* plain(const QString& text, const QString& objectName, int pixelSize, Qt::Alignment alignment, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
+    QLabel* label = AppStyle::label(text, objectName, parent);
     label->setAlignment(alignment);
     label->setWordWrap(true);
-    QFont font = LocalDatas::deviceFontStyle();
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
+    label->setFont(AppStyle::font(pixelSize));
     return label;
 }
 
@@ -53,8 +48,6 @@ NotificationsWidget::NotificationsWidget(QWidget* parent)
     m_badge->setTextFormat(Qt::PlainText);
     m_badge->setAlignment(Qt::AlignCenter);
     m_badge->setFixedSize(kBadgeSize, kBadgeSize);
-    m_badge->setStyleSheet(
-        QStringLiteral("QLabel { background: red; color: white; border-radius: %1px; }").arg(kBadgeSize / 2));
     m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     connect(m_poller, &NotificationsPoller::changed, this, &NotificationsWidget::redraw);
@@ -82,9 +75,7 @@ void NotificationsWidget::resizeEvent(QResizeEvent* event) {
 void NotificationsWidget::redraw() {
     const int count = m_poller->count();
     m_badge->setText(badgeText(count));
-    QFont font = LocalDatas::deviceFontStyle();
-    font.setPixelSize(count > kMostShown ? 8 : 12);
-    m_badge->setFont(font);
+    m_badge->setFont(AppStyle::font(count > kMostShown ? 8 : 12));
     m_badge->setVisible(count > 0);
     placeBadge();
 }
@@ -105,18 +96,13 @@ void NotificationsWidget::showMenu() {
     m_menu->setObjectName(QStringLiteral("notificationsMenu"));
     m_menu->setMinimumWidth(kMenuMinWidth);
     m_menu->setMaximumHeight(kMenuMaxHeight);
-    QColor shade = AppColors::greyColor;
-    shade.setAlphaF(0.2f);
     for (qsizetype i = 0; i < notifications.size(); ++i) {
         const NotificationsModel& notification = notifications.at(i);
         auto* entry = new QWidget;
         entry->setObjectName(QStringLiteral("notificationEntry"));
-        if (i % 2 == 1) {
-            entry->setAutoFillBackground(true);
-            QPalette palette = entry->palette();
-            palette.setColor(QPalette::Window, shade);
-            entry->setPalette(palette);
-        }
+        // Odd entries are shaded by the sheet.
+        entry->setAttribute(Qt::WA_StyledBackground);
+        entry->setProperty("odd", i % 2 == 1);
         auto* layout = new QVBoxLayout(entry);
         layout->setContentsMargins(12, 6, 12, 6);
         layout->setSpacing(2);

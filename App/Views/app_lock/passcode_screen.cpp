@@ -2,11 +2,11 @@
 
 #include "Services/local_datas.h"
 #include "Utils/app_images.h"
+#include "Utils/app_style.h"
 #include "Utils/delays.h"
 #include "Utils/kit_icons.h"
 #include "Utils/navigator.h"
 #include "Utils/screen_units.h"
-#include "Views/landing/signin_colors.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -31,13 +31,12 @@ const QString kBackspaceIcon = QStringLiteral(":/signin/backspace.svg");
 
 } // namespace
 
-// One dot per digit; the first `filled` are drawn solid.
+// One dot per digit in the primary colour; the first `filled` are drawn solid.
 class PasscodeDots : public QWidget {
 public:
-    PasscodeDots(int count, QColor color, QWidget* parent)
+    PasscodeDots(int count, QWidget* parent)
         : QWidget(parent)
-        , m_count(count)
-        , m_color(std::move(color)) {
+        , m_count(count) {
         setObjectName(QStringLiteral("passcodeDots"));
         setFixedSize(std::max(1, m_count) * (kDotSize + kDotGap), kDotSize + 8);
         setProperty("filled", 0);
@@ -53,7 +52,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QColor color = m_color;
+        const QColor color = palette().color(QPalette::Highlight);
         painter.setPen(QPen(color, 1.5));
         const int step = kDotSize + kDotGap;
         for (int i = 0; i < m_count; ++i) {
@@ -65,7 +64,6 @@ protected:
 
 private:
     int m_count;
-    QColor m_color;
     int m_filled = 0;
 };
 
@@ -77,16 +75,11 @@ PasscodeScreen::PasscodeScreen(QWidget* host, PasscodeScreenOptions options)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_StyledBackground, false);
 
-    const ThemeData theme = SigninColors::theme();
-    const QColor text = theme.secondaryHeader;
-
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("passcodePanel"));
     m_panel->setAttribute(Qt::WA_StyledBackground);
-    m_panel->setStyleSheet(QStringLiteral("QWidget#passcodePanel { background: %1; border-radius: 16px; }")
-                               .arg(SigninColors::css(theme.surface)));
     outer->addWidget(m_panel, 0, Qt::AlignCenter);
 
     auto* column = new QVBoxLayout(m_panel);
@@ -101,26 +94,16 @@ PasscodeScreen::PasscodeScreen(QWidget* host, PasscodeScreenOptions options)
     titleFont.setPixelSize(qRound(ScreenUnits::sp(20)));
     titleFont.setWeight(QFont::Medium);
     m_title->setFont(titleFont);
-    m_title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(SigninColors::css(text)));
     m_title->setText(m_options.title);
     column->addWidget(m_title, 0, Qt::AlignHCenter);
 
-    m_dots = new PasscodeDots(m_options.digits, theme.primary, m_panel);
+    m_dots = new PasscodeDots(m_options.digits, m_panel);
     column->addWidget(m_dots, 0, Qt::AlignHCenter);
 
     auto* keys = new QGridLayout;
     keys->setSpacing(16);
     QFont keyFont = LocalDatas::deviceFontStyle();
     keyFont.setPixelSize(26);
-    const QString keyStyle = QStringLiteral("QToolButton { color: %1; background: transparent; border: 1px solid %2;"
-                                            " border-radius: %3px; } QToolButton:hover { background: %4; }")
-                                 .arg(SigninColors::css(text), SigninColors::css(theme.primary))
-                                 .arg(kKeySize / 2)
-                                 .arg(SigninColors::css(theme.lightPrimary));
-    const QString plainStyle = QStringLiteral("QToolButton { background: transparent; border: none; }"
-                                              " QToolButton:hover { background: %1; border-radius: %2px; }")
-                                   .arg(SigninColors::css(theme.lightPrimary))
-                                   .arg(kKeySize / 2);
     auto makeButton = [this](const QString& name) {
         auto* button = new QToolButton(m_panel);
         button->setObjectName(name);
@@ -137,7 +120,7 @@ PasscodeScreen::PasscodeScreen(QWidget* host, PasscodeScreenOptions options)
         QToolButton* key = makeButton(QStringLiteral("passcodeDigit%1Button").arg(digit));
         key->setText(QString::number(digit));
         key->setFont(keyFont);
-        key->setStyleSheet(keyStyle);
+        key->setProperty("role", QStringLiteral("passcodeKey"));
         connect(key, &QToolButton::clicked, this, [this, digit] { typeDigit(digit); });
         if (digit == 0)
             keys->addWidget(key, 3, 1);
@@ -146,8 +129,13 @@ PasscodeScreen::PasscodeScreen(QWidget* host, PasscodeScreenOptions options)
     }
 
     m_custom = makeButton(QStringLiteral("passcodeCustomButton"));
-    m_custom->setStyleSheet(plainStyle);
-    m_custom->setIcon(m_options.customButtonIcon);
+    m_custom->setProperty("role", QStringLiteral("passcodePlain"));
+    QToolButton* customButton = m_custom;
+    const QIcon customIcon = m_options.customButtonIcon;
+    AppStyle::followPalette(customButton, [customButton, customIcon] {
+        customButton->setIcon(
+            KitIcons::recoloured(customIcon, customButton->palette().color(QPalette::WindowText), QSize(28, 28)));
+    });
     m_custom->setToolTip(m_options.customButtonToolTip);
     m_custom->setVisible(!m_options.customButtonIcon.isNull());
     connect(m_custom, &QToolButton::clicked, this, [this] {
@@ -158,14 +146,22 @@ PasscodeScreen::PasscodeScreen(QWidget* host, PasscodeScreenOptions options)
 
     // Delete and cancel share the cell right of the 0.
     m_delete = makeButton(QStringLiteral("passcodeDeleteButton"));
-    m_delete->setStyleSheet(plainStyle);
-    m_delete->setIcon(KitIcons::tinted(kBackspaceIcon, text, QSize(28, 28)));
+    m_delete->setProperty("role", QStringLiteral("passcodePlain"));
+    QToolButton* deleteButton = m_delete;
+    AppStyle::followPalette(deleteButton, [deleteButton] {
+        deleteButton->setIcon(
+            KitIcons::tinted(kBackspaceIcon, deleteButton->palette().color(QPalette::WindowText), QSize(28, 28)));
+    });
     m_delete->setToolTip(QStringLiteral("Delete"));
     connect(m_delete, &QToolButton::clicked, this, &PasscodeScreen::deleteDigit);
     keys->addWidget(m_delete, 3, 2);
     m_cancel = makeButton(QStringLiteral("passcodeCancelButton"));
-    m_cancel->setStyleSheet(plainStyle);
-    m_cancel->setIcon(KitIcons::tinted(AppImages::close, text, QSize(28, 28)));
+    m_cancel->setProperty("role", QStringLiteral("passcodePlain"));
+    QToolButton* cancelButton = m_cancel;
+    AppStyle::followPalette(cancelButton, [cancelButton] {
+        cancelButton->setIcon(
+            KitIcons::tinted(AppImages::close, cancelButton->palette().color(QPalette::WindowText), QSize(28, 28)));
+    });
     m_cancel->setToolTip(QStringLiteral("Cancel"));
     connect(m_cancel, &QToolButton::clicked, this, &PasscodeScreen::cancel);
     keys->addWidget(m_cancel, 3, 2);

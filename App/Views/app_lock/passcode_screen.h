@@ -28,7 +28,8 @@ struct PasscodeScreenOptions {
     // A clear control closes the screen (and Escape does) while no digit is entered.
     bool canCancel = false;
 
-    // The button left of the 0, e.g. the device-owner unlock; none without an icon.
+    // The button left of the 0, e.g. the device-owner unlock; none without an icon. A single-colour
+    // icon, drawn in the theme's header colour.
     QIcon customButtonIcon;
     QString customButtonToolTip;
     std::function<void(PasscodeScreen*)> onCustomButton;

@@ -3,16 +3,16 @@
 #include "Services/api_services.h"
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
-#include "Utils/app_colors.h"
-#include "Utils/loader_spinner.h"
+#include "Utils/app_style.h"
 #include "Utils/app_validators.h"
 #include "Utils/context_extension.h"
 #include "Utils/decorated_text_field.h"
 #include "Utils/delays.h"
 #include "Utils/expiry_timer.h"
 #include "Utils/gradient_button.h"
+#include "Utils/loader_spinner.h"
 #include "Utils/screen_units.h"
-#include "Views/landing/signin_colors.h"
+#include "Utils/text_extensions.h"
 #include "Views/splash/app_logo.h"
 
 #include <QHBoxLayout>
@@ -42,15 +42,9 @@ template <class T> bool is(const ForgotPasswordState& state) {
 }
 
 QLabel* whiteLabel(const QString& text, const QString& name, int pixelSize) {
-    auto* label = new QLabel(text);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
+    QLabel* label = AppStyle::label(text, name, nullptr, QStringLiteral("onFill"));
     label->setAlignment(Qt::AlignCenter);
-    QFont font = LocalDatas::deviceFontStyle();
-    font.setPixelSize(pixelSize);
-    font.setWeight(QFont::Medium);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    label->setFont(AppStyle::font(pixelSize, QFont::Medium));
     return label;
 }
 
@@ -60,8 +54,7 @@ QLabel* whiteLabel(const QString& text, const QString& name, int pixelSize) {
 class RecoveryLoadingOverlay : public QWidget {
 public:
     explicit RecoveryLoadingOverlay(QWidget* parent)
-        : QWidget(parent)
-        , m_veil(SigninColors::withAlpha(SigninColors::theme().pageBackground, 0.5)) {
+        : QWidget(parent) {
         setObjectName(QStringLiteral("recoveryLoadingOverlay"));
         setFocusPolicy(Qt::StrongFocus);
         auto* layout = new QVBoxLayout(this);
@@ -74,14 +67,11 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.fillRect(rect(), m_veil);
+        painter.fillRect(rect(), ColorExtenstion::getOpacity(palette().color(QPalette::Window), 0.5));
     }
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
     void keyPressEvent(QKeyEvent* event) override { event->accept(); }
-
-private:
-    QColor m_veil;
 };
 
 ForgotPasswordScreen::ForgotPasswordScreen(BlocFactory createBloc, QWidget* parent)
@@ -89,7 +79,6 @@ ForgotPasswordScreen::ForgotPasswordScreen(BlocFactory createBloc, QWidget* pare
     , m_createBloc(std::move(createBloc)) {
     setObjectName(QStringLiteral("ForgotPasswordScreen"));
     setAutoFillBackground(true);
-    const ThemeData theme = SigninColors::theme();
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -97,9 +86,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(BlocFactory createBloc, QWidget* pare
 
     m_topBar = new QWidget(this);
     m_topBar->setObjectName(QStringLiteral("forgotPasswordTopBar"));
-    QPalette barColors = m_topBar->palette();
-    barColors.setColor(QPalette::Window, theme.surface);
-    m_topBar->setPalette(barColors);
+    m_topBar->setBackgroundRole(QPalette::Base);
     m_topBar->setAutoFillBackground(true);
     auto* bar = new QHBoxLayout(m_topBar);
     bar->setContentsMargins(12, 8, 12, 8);
@@ -211,8 +198,6 @@ ForgotPasswordScreen::ForgotPasswordScreen(BlocFactory createBloc, QWidget* pare
     m_success = whiteLabel(QStringLiteral("Password Updated !"), QStringLiteral("passwordUpdatedLabel"), 18);
     m_success->setParent(form);
     m_success->setMinimumHeight(48);
-    m_success->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 8px; padding: 8px;")
-                                 .arg(SigninColors::css(theme.primary)));
     m_success->hide();
     column->addWidget(m_success);
     column->addStretch(1);
@@ -273,10 +258,7 @@ void ForgotPasswordScreen::render() {
         auto* resendButton = new QPushButton(QStringLiteral("Resend"));
         resendButton->setObjectName(QStringLiteral("resendButton"));
         resendButton->setCursor(Qt::PointingHandCursor);
-        resendButton->setStyleSheet(
-            QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 8px;"
-                           " padding: 6px 14px; }")
-                .arg(SigninColors::css(AppColors::primaryColor)));
+        resendButton->setProperty("role", QStringLiteral("filled"));
         m_timer = new ExpiryTimer(
             resendButton, kResendSeconds, [this] { resend(); }, m_timerRow);
         m_timerRow->layout()->addWidget(m_timer);
@@ -288,11 +270,11 @@ void ForgotPasswordScreen::render() {
     m_timerRow->setVisible(counting);
 
     if (is<OTPSent>(state))
-        m_mainLabel->setText(QStringLiteral("Submit Verification PIN "));
+        m_mainButton->setLabel(QStringLiteral("Submit Verification PIN "));
     else if (is<OTPVerifed>(state))
-        m_mainLabel->setText(QStringLiteral("Update Pasword"));
+        m_mainButton->setLabel(QStringLiteral("Update Pasword"));
     else
-        m_mainLabel->setText(QStringLiteral("Send Verification PIN "));
+        m_mainButton->setLabel(QStringLiteral("Send Verification PIN "));
     m_mainButton->setVisible(!is<PasswordResetSuccess>(state));
     m_success->setVisible(is<PasswordResetSuccess>(state));
 

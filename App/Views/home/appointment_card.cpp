@@ -4,6 +4,7 @@
 #include "Services/service_registry.h"
 #include "Utils/app_bar/home_images.h"
 #include "Utils/app_colors.h"
+#include "Utils/app_style.h"
 #include "Utils/date_extensions.h"
 #include "Utils/kit_icons.h"
 #include "Utils/logging.h"
@@ -50,10 +51,7 @@ QLabel* plainLabel(QLabel* label, const QString& objectName, const QString& text
     label->setObjectName(objectName);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
-    QFont font = LocalDatas::deviceFontStyle();
-    font.setPixelSize(std::max(1, pixelSize));
-    font.setBold(bold);
-    label->setFont(font);
+    label->setFont(AppStyle::font(std::max(1, pixelSize), bold ? QFont::Bold : QFont::Normal));
     return label;
 }
 
@@ -112,9 +110,7 @@ AppointmentCard::AppointmentCard(AppointmentDetails appointment, QWidget* parent
     nameLabel->setToolTip(boxedTooltip(name, kWideTooltipWidth));
     auto* dateLabel = plainLabel(new ElidedLabel(this), QStringLiteral("cardDateTimeLabel"), dateTime,
                                  static_cast<int>(ScreenUnits::sp(10)));
-    QPalette grey = dateLabel->palette();
-    grey.setColor(QPalette::WindowText, AppColors::greyColor);
-    dateLabel->setPalette(grey);
+    dateLabel->setProperty("role", QStringLiteral("caption"));
     auto* reasonLabel = plainLabel(new ElidedLabel(this), QStringLiteral("cardReasonLabel"), reason, 12);
     const int tooltipWidth = fullReason.size() <= kNarrowTooltipChars ? kNarrowTooltipWidth : kWideTooltipWidth;
     reasonLabel->setProperty("tooltipBoxWidth", tooltipWidth);
@@ -130,11 +126,7 @@ AppointmentCard::AppointmentCard(AppointmentDetails appointment, QWidget* parent
                                      {}, this);
     auto* visitType = plainLabel(new QLabel(this), QStringLiteral("cardVisitTypeLabel"),
                                  m_appointment.appreason_name.value_or(QString()), 11);
-    QPalette faded = visitType->palette();
-    QColor typeColor = faded.color(QPalette::WindowText);
-    typeColor.setAlphaF(0.8f);
-    faded.setColor(QPalette::WindowText, typeColor);
-    visitType->setPalette(faded);
+    visitType->setProperty("role", QStringLiteral("faded"));
 
     auto* right = new QVBoxLayout;
     right->setSpacing(2);

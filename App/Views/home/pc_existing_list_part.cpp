@@ -11,6 +11,7 @@
 #include "Utils/app_bar/home_images.h"
 #include "Utils/app_colors.h"
 #include "Utils/app_designs.h"
+#include "Utils/app_style.h"
 #include "Utils/context_extension.h"
 #include "Utils/date_extensions.h"
 #include "Utils/delays.h"
@@ -37,6 +38,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -47,25 +49,20 @@ namespace {
 constexpr auto kCardDuration = 600ms;
 constexpr auto kCardStagger = 150ms;
 constexpr int kFieldHeight = 38;
+constexpr qreal kDayHeaderRadius = 25;
 const QDate kFirstDay(1900, 1, 1);
 const QDate kLastDay(2100, 1, 1);
 
 QLabel* centredText(const QString& text, const QString& objectName, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
+    QLabel* label = AppStyle::label(text, objectName, parent);
     label->setAlignment(Qt::AlignCenter);
-    QFont font = LocalDatas::deviceFontStyle();
-    font.setPixelSize(16);
-    label->setFont(font);
+    label->setFont(AppStyle::font(16));
     return label;
 }
 
-// The shared decoration with room between the outline and the text.
+// The shared decoration; the sheet leaves room between the outline and the text.
 void decorate(QWidget* field, const QString& hint = {}) {
     AppDesigns::inputDec(field, hint);
-    field->setStyleSheet(field->styleSheet() + QStringLiteral("* { padding: 0px 8px; }"));
     field->setMinimumHeight(kFieldHeight);
 }
 
@@ -113,6 +110,26 @@ QString counterLabel(const QString& key) {
     return {};
 }
 
+// The day's rounded box: corner radius 25, which a box lower than 50 reaches as a pill, as a rounded
+// box shrinks its corners to fit; the tint is the palette's primary colour, read at paint time.
+class DayHeaderLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(ColorExtenstion::getOpacity(palette().color(QPalette::Highlight), 0.2));
+            const qreal radius = std::min<qreal>(kDayHeaderRadius, height() / 2.0);
+            painter.drawRoundedRect(QRectF(rect()), radius, radius);
+        }
+        QLabel::paintEvent(event);
+    }
+};
+
 } // namespace
 
 PcExistingListPart::PcExistingListPart(HomeScreenScope scope, double width, QWidget* parent)
@@ -128,10 +145,6 @@ PcExistingListPart::PcExistingListPart(HomeScreenScope scope, double width, QWid
     m_filter = new QComboBox(this);
     m_filter->setObjectName(QStringLiteral("statusFilterComboBox"));
     decorate(m_filter);
-    m_filter->setStyleSheet(m_filter->styleSheet() +
-                            QStringLiteral("QComboBox::drop-down { border: none; width: 30px; }"
-                                           "QComboBox::down-arrow { image: url(%1); width: 25px; height: 25px; }")
-                                .arg(HomeImages::arrowDropDown));
     connect(m_filter, &QComboBox::activated, this, [this](int index) { onCategoryChanged(m_filter->itemText(index)); });
 
     m_dayField = new QLineEdit(this);
@@ -281,9 +294,6 @@ void PcExistingListPart::showGroups(const QList<GroupedContent>& groups, bool an
     m_drawnUploadName = uploadName;
     m_listDrawn = true;
 
-    const QColor primary = AppColors::primaryColor;
-    QColor tint = primary;
-    tint.setAlphaF(0.2f);
     const int headerWidth = static_cast<int>(m_width / 2);
 
     auto* container = new QWidget;
@@ -299,18 +309,13 @@ void PcExistingListPart::showGroups(const QList<GroupedContent>& groups, bool an
         entryLayout->setSpacing(0);
         // The rows whose day cannot be read come last, under no header.
         if (group.day.isValid()) {
-            auto* header = new QLabel(entry);
+            auto* header = new DayHeaderLabel(entry);
             header->setObjectName(QStringLiteral("dayHeaderLabel"));
             header->setTextFormat(Qt::PlainText);
             header->setText(DateTypes::toChatDate(group.day));
             header->setAlignment(Qt::AlignCenter);
             header->setFixedWidth(headerWidth);
-            QFont font = LocalDatas::deviceFontStyle();
-            font.setPixelSize(14);
-            font.setBold(true);
-            header->setFont(font);
-            header->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 12px; padding: 4px; }")
-                                      .arg(AppDesigns::css(tint)));
+            header->setFont(AppStyle::font(14, QFont::Bold));
             auto* headerRow = new QHBoxLayout;
             headerRow->setContentsMargins(2, 8, 2, 2);
             headerRow->addWidget(header, 0, Qt::AlignHCenter);

@@ -2,10 +2,10 @@
 
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
+#include "Utils/app_style.h"
 #include "Utils/kit_icons.h"
 #include "Utils/screen_units.h"
 #include "Views/landing/login_screen.h"
-#include "Views/landing/signin_colors.h"
 #include "Views/splash/app_logo.h"
 
 #include <QHBoxLayout>
@@ -21,8 +21,9 @@ namespace {
 const QStringList kCertificateLogos{QStringLiteral(":/signin/hipaa.svg"), QStringLiteral(":/signin/gdpr.svg"),
                                     QStringLiteral(":/signin/cyber.svg"), QStringLiteral(":/signin/soc2s.svg")};
 
-// The last logo keeps its own colours; the others take the theme's header colour.
-QWidget* certificateRow(const QColor& tint, QWidget* parent) {
+// The last logo keeps its own colours; the others take the theme's header colour, again after each
+// theme switch.
+QWidget* certificateRow(QWidget* parent) {
     auto* row = new QWidget(parent);
     row->setObjectName(QStringLiteral("certificateLogos"));
     auto* layout = new QHBoxLayout(row);
@@ -37,8 +38,14 @@ QWidget* certificateRow(const QColor& tint, QWidget* parent) {
         logo->setFixedSize(side, side);
         logo->setAlignment(Qt::AlignCenter);
         const bool last = i == logos.size() - 1;
-        logo->setPixmap(last ? QIcon(logos.at(i)).pixmap(QSize(side, side))
-                             : KitIcons::tintedPixmap(logos.at(i), tint, QSize(side, side)));
+        const QString path = logos.at(i);
+        if (last)
+            logo->setPixmap(QIcon(path).pixmap(QSize(side, side)));
+        else
+            AppStyle::followPalette(logo, [logo, path, side] {
+                logo->setPixmap(
+                    KitIcons::tintedPixmap(path, logo->palette().color(QPalette::WindowText), QSize(side, side)));
+            });
         layout->addWidget(logo);
     }
     layout->addStretch(1);
@@ -50,12 +57,8 @@ QWidget* certificateRow(const QColor& tint, QWidget* parent) {
 LandingScreen::LandingScreen(QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("LandingScreen"));
-    const ThemeData theme = SigninColors::theme();
-    // The page paints the light primary colour itself; the scroll area above it stays transparent.
-    QPalette page = palette();
-    page.setColor(QPalette::Window, theme.lightPrimary);
-    setPalette(page);
-    setAutoFillBackground(true);
+    // The page and its content take the light primary colour from the theme's sheet.
+    setAttribute(Qt::WA_StyledBackground);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -70,7 +73,7 @@ LandingScreen::LandingScreen(QWidget* parent)
     m_content = content;
     content->installEventFilter(this);
     content->setObjectName(QStringLiteral("landingContent"));
-    content->setAutoFillBackground(false);
+    content->setAttribute(Qt::WA_StyledBackground);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, qRound(ScreenUnits::h(3)));
     column->setSpacing(qRound(ScreenUnits::h(3)));
@@ -78,7 +81,7 @@ LandingScreen::LandingScreen(QWidget* parent)
     column->addWidget(new AppLogo(13, content), 0, Qt::AlignHCenter);
     m_login = new LoginScreen(content);
     column->addWidget(m_login, 0, Qt::AlignHCenter);
-    column->addWidget(certificateRow(theme.secondaryHeader, content));
+    column->addWidget(certificateRow(content));
     column->addStretch(1);
     scroll->setWidget(content);
 

@@ -6,11 +6,12 @@
 #include "Services/local_auth_services.h"
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
+#include "Utils/app_style.h"
 #include "Utils/app_validators.h"
 #include "Utils/decorated_text_field.h"
 #include "Utils/gradient_button.h"
 #include "Utils/screen_units.h"
-#include "Views/landing/signin_colors.h"
+#include "Utils/text_extensions.h"
 
 #include "plugin_registry.h"
 #include "url_launcher/url_launcher_plugin.h"
@@ -29,35 +30,27 @@
 namespace {
 
 QFont boldFont(int pixelSize) {
-    QFont font = LocalDatas::deviceFontStyle();
-    font.setPixelSize(pixelSize);
-    font.setBold(true);
-    return font;
+    return AppStyle::font(pixelSize, QFont::Bold);
 }
 
-// A text that reads as a link: no frame, a hand cursor.
-QPushButton* textButton(const QString& text, const QString& name, const QColor& color, bool bold, QWidget* parent) {
+// A text that reads as a link: no frame, a hand cursor; "link" in the header colour, "accentLink" in
+// the primary colour.
+QPushButton* textButton(const QString& text, const QString& name, const QString& role, bool bold, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    QFont font = LocalDatas::deviceFontStyle();
-    font.setPixelSize(14);
-    font.setBold(bold);
-    button->setFont(font);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 2px; }")
-            .arg(SigninColors::css(color)));
+    button->setProperty("role", role);
+    button->setFont(AppStyle::font(14, bold ? QFont::Bold : QFont::Normal));
     return button;
 }
 
-// The form's card: rounded, a thin border, on the light primary colour at half strength.
+// The form's card: rounded, a thin border, on the light primary colour at half strength; colours from
+// the palette at paint time, so a theme switch redraws it.
 class SignInCard : public QWidget {
 public:
-    SignInCard(QColor fill, QColor border, QWidget* parent)
-        : QWidget(parent)
-        , m_fill(std::move(fill))
-        , m_border(std::move(border)) {
+    explicit SignInCard(QWidget* parent)
+        : QWidget(parent) {
         setObjectName(QStringLiteral("signInCard"));
     }
 
@@ -65,14 +58,10 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(m_border, 1));
-        painter.setBrush(m_fill);
+        painter.setPen(QPen(ColorExtenstion::getOpacity(palette().color(QPalette::Highlight), 0.25), 1));
+        painter.setBrush(ColorExtenstion::getOpacity(palette().color(QPalette::AlternateBase), 0.5));
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
     }
-
-private:
-    QColor m_fill;
-    QColor m_border;
 };
 
 } // namespace
@@ -81,18 +70,13 @@ LoginScreen::LoginScreen(QWidget* parent)
     : QFrame(parent)
     , m_bloc(new LoginBloc(this)) {
     setObjectName(QStringLiteral("LoginScreen"));
-    const ThemeData theme = SigninColors::theme();
-    const QColor primary = theme.primary;
-    const QColor secondaryHeader = theme.secondaryHeader;
-
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
 
-    auto* card =
-        new SignInCard(SigninColors::withAlpha(theme.lightPrimary, 0.5), SigninColors::withAlpha(primary, 0.25), this);
+    auto* card = new SignInCard(this);
     auto* shadow = new QGraphicsDropShadowEffect(card);
-    shadow->setColor(theme.shadow);
+    AppStyle::followPalette(card, [card, shadow] { shadow->setColor(card->palette().color(QPalette::Shadow)); });
     shadow->setBlurRadius(18);
     shadow->setOffset(0, 4);
     card->setGraphicsEffect(shadow);
@@ -108,7 +92,7 @@ LoginScreen::LoginScreen(QWidget* parent)
     title->setObjectName(QStringLiteral("signInTitleLabel"));
     title->setTextFormat(Qt::PlainText);
     title->setFont(boldFont(qRound(ScreenUnits::sp(22))));
-    title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(SigninColors::css(primary)));
+    title->setProperty("role", QStringLiteral("accent"));
     form->addWidget(title, 0, Qt::AlignHCenter);
 
     m_email = new DecoratedTextField(emailFieldOptions([this](const QString&) { signIn(); }), card);
@@ -132,8 +116,8 @@ LoginScreen::LoginScreen(QWidget* parent)
     m_signIn->setObjectName(QStringLiteral("signInButton"));
     form->addWidget(m_signIn);
 
-    m_forgot = textButton(QStringLiteral("Forgot Password?"), QStringLiteral("forgotPasswordButton"), secondaryHeader,
-                          false, card);
+    m_forgot = textButton(QStringLiteral("Forgot Password?"), QStringLiteral("forgotPasswordButton"),
+                          QStringLiteral("link"), false, card);
     connect(m_forgot, &QPushButton::clicked, this,
             [this] { ContextExtension::navigationPush(this, QStringLiteral("/forgot_password_screen")); });
     form->addWidget(m_forgot, 0, Qt::AlignRight);
@@ -145,9 +129,9 @@ LoginScreen::LoginScreen(QWidget* parent)
     question->setObjectName(QStringLiteral("signUpQuestionLabel"));
     question->setTextFormat(Qt::PlainText);
     question->setFont(boldFont(14));
-    question->setStyleSheet(QStringLiteral("color: %1;").arg(SigninColors::css(secondaryHeader)));
     signUpRow->addWidget(question);
-    m_signUp = textButton(QStringLiteral("Sign up"), QStringLiteral("signUpButton"), primary, true, this);
+    m_signUp =
+        textButton(QStringLiteral("Sign up"), QStringLiteral("signUpButton"), QStringLiteral("accentLink"), true, this);
     connect(m_signUp, &QPushButton::clicked, this, &LoginScreen::handlePress);
     signUpRow->addWidget(m_signUp);
     signUpRow->addStretch(1);
