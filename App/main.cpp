@@ -55,8 +55,6 @@ MyApp::MyApp(QWidget* parent)
     , m_stack(new QStackedWidget(this))
     , m_navigator(new Navigator(m_stack, &AppRoutes::generateRoute, this)) {
     setObjectName(QStringLiteral("MyApp"));
-    // Registered here, after the bindings: nothing is drawn before the application view exists.
-    serviceRegistry().registerSingleton<UserMessages>(std::make_unique<OverlayUserMessages>());
     m_stack->setObjectName(QStringLiteral("routeStack"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -107,6 +105,8 @@ QCoro::Task<bool> appMain(QWidget* applicationView) {
         co_return false;
     view->window()->setWindowTitle(QString::fromLatin1(MyApp::kTitle));
     ScreenUnits::instance().track(view->window());
+    // After the bindings, with the application view: nothing is drawn before there is a view to draw on.
+    serviceRegistry().registerSingleton<UserMessages>(std::make_unique<OverlayUserMessages>());
     auto* root = new MyApp(view);
     if (!view->layout()) {
         auto* layout = new QVBoxLayout(view);

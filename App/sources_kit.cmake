@@ -12,8 +12,10 @@ target_sources(App PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Utils/app_validators.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/check_box_selector.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/confirm.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/Utils/context_extension.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Utils/current_screen.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Utils/dialogs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/loader_spinner.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Utils/navigation_front.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/country_drop_down_widget.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/custom_cursor_animator_widget.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/date_extensions.cpp
@@ -23,12 +25,14 @@ target_sources(App PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Utils/gradient_button.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/kit_icons.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/otp_verify.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Utils/overlay_layer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/overlay_user_messages.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/paint/custom_tooltip_container.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/particle_screen.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/pc_widgets.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/pop_up_menu_widget.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/sign_up_pc_field.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Utils/snack_bars.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/spinning_icon.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/text_extensions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils/theme_datas.cpp

@@ -527,7 +527,7 @@ private slots:
         // Every path past the offline check ends with a full reload, a declined deletion too.
         QTRY_VERIFY(f.server().countFor(QStringLiteral("get_dropdown_counts_2")) >=
                     counts + (action.isEmpty() ? 1 : 2));
-        QTRY_VERIFY(f.visible(QStringLiteral("popUpLoader")).isEmpty());
+        QTRY_VERIFY(!f.loaders.isEmpty() && !f.loaderShown());
         if (action.isEmpty()) {
             QCOMPARE(f.server().countFor(QStringLiteral("deleteSoapNote")), 0);
             QCOMPARE(f.dialogs.size(), 1);

@@ -163,8 +163,8 @@ private slots:
         QCOMPARE(idsOf(*rows), (QStringList{QStringLiteral("205"), QStringLiteral("4")}));
         QCOMPARE(rows->first().audioId, std::optional<QString>(QStringLiteral("901")));
         QCOMPARE(namesOf(*rows).first(), QStringLiteral("Zoe O'Neil 'Jr'"));
-        QVERIFY(fixture.protocol().snackTexts().isEmpty());
-        QVERIFY(fixture.protocol().bannerTexts().isEmpty());
+        QVERIFY(fixture.protocol().messages().refusals.isEmpty());
+        QVERIFY(fixture.protocol().messages().banners.isEmpty());
     }
 
     void sampleDayReadsWhole() {
@@ -210,8 +210,8 @@ private slots:
                                        [answer](const StandInRequest&) { return StandInReply::json(answer); });
 
         QCOMPARE(appointments(QStringLiteral("All"), QDateTime::currentDateTime()), std::nullopt);
-        QVERIFY(fixture.protocol().snackTexts().isEmpty());
-        QVERIFY(fixture.protocol().bannerTexts().isEmpty());
+        QVERIFY(fixture.protocol().messages().refusals.isEmpty());
+        QVERIFY(fixture.protocol().messages().banners.isEmpty());
     }
 
     void cardActionsChangeTheList_data() {
@@ -262,7 +262,7 @@ private slots:
         QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
         // The next load of the list shows the change; the success banner is the card's, not the call's.
         QVERIFY(namesOf(*appointments(listedUnder, QDateTime::currentDateTime())).contains(patient));
-        QVERIFY(fixture.protocol().bannerTexts().isEmpty());
+        QVERIFY(fixture.protocol().messages().banners.isEmpty());
     }
 
     void refusedCardActionShowsTheServersMessage_data() {
@@ -293,8 +293,8 @@ private slots:
         const QString id = banners.isEmpty() ? idOf(before.first().toObject()) : QStringLiteral("999");
         QVERIFY(!runCardAction(which, id));
 
-        QCOMPARE(fixture.protocol().bannerTexts(), banners);
-        QVERIFY(fixture.protocol().snackTexts().isEmpty());
+        QCOMPARE(fixture.protocol().messages().banners, banners);
+        QVERIFY(fixture.protocol().messages().refusals.isEmpty());
     }
 
     void ehrPostTakesAnAnswerWithoutSuccessStatus() {
@@ -303,7 +303,7 @@ private slots:
             return StandInReply::json(QJsonObject{{"status", "queued"}});
         });
         QVERIFY(runCardAction(CardAction::Ehr, QStringLiteral("101")));
-        QVERIFY(fixture.protocol().bannerTexts().isEmpty());
+        QVERIFY(fixture.protocol().messages().banners.isEmpty());
     }
 
     void deletionPrunesTheCachedList_data() {
@@ -348,8 +348,8 @@ private slots:
         fixture.server().addAction(QStringLiteral("getPatientList"), QStringLiteral("ParlixNotes"),
                                    [](const StandInRequest&) { return StandInReply::refusal(QStringLiteral("No")); });
         QCOMPARE(runTask(getIt<ApiServices>().getPatientList(QStringLiteral("emma")))->size(), 0);
-        QVERIFY(fixture.protocol().snackTexts().isEmpty());
-        QVERIFY(fixture.protocol().bannerTexts().isEmpty());
+        QVERIFY(fixture.protocol().messages().refusals.isEmpty());
+        QVERIFY(fixture.protocol().messages().banners.isEmpty());
     }
 
     void bellSeesNewContentAtTheSameCount() {

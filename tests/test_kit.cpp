@@ -134,9 +134,7 @@ private slots:
         QVERIFY(!datas.isInternetOn);
         QVERIFY(!datas.jwt);
 
-        QWidget screen;
         datas.jwt = QStringLiteral("token");
-        datas.context = &screen;
         datas.offlineAudioCount = 3;
         datas.isInternetOn = true;
         datas.homeReached = true;
@@ -146,7 +144,6 @@ private slots:
 
         QCOMPARE(runTask(datas.deleteAllDatas()), std::optional(false));
         QVERIFY(!datas.jwt);
-        QVERIFY(datas.context.isNull());
         QCOMPARE(datas.offlineAudioCount, 0);
         QVERIFY(!datas.homeReached);
         QVERIFY(datas.uploadingIds.isEmpty());

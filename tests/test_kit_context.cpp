@@ -1,12 +1,12 @@
 #include "app_fixture.h"
 #include "run_task.h"
 
-#include "Services/local_datas.h"
-#include "Services/service_registry.h"
+#include "Utils/confirm.h"
 #include "Utils/context_extension.h"
-#include "Utils/delays.h"
+#include "Utils/current_screen.h"
 #include "Utils/delays.h"
 #include "Utils/navigator.h"
+#include "Utils/overlay_user_messages.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -26,7 +26,6 @@ struct Screen {
     Screen() {
         window.resize(1366, 768);
         fixture = std::make_unique<test_support::AppFixture>(&window);
-        serviceRegistry().registerSingleton(std::make_unique<LocalDatas>());
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         auto* stack = new QStackedWidget(&window);
@@ -190,7 +189,7 @@ private slots:
         QWidget* splash = screen.page();
         ContextExtension::navigationPush(splash, QStringLiteral("/home"));
         QCOMPARE(Navigator::root()->routeNames(), (QStringList{QStringLiteral("/"), QStringLiteral("/home")}));
-        QCOMPARE(getIt<LocalDatas>().context.data(), splash);
+        QCOMPARE(CurrentScreen::get(), splash);
 
         QWidget* home = screen.page();
         ContextExtension::navigationPushRemoveUntil(home, QStringLiteral("/landing_screen"));
@@ -211,17 +210,17 @@ private slots:
         QFETCH(QVariant, popped);
         Screen screen;
         QWidget* splash = screen.page();
-        getIt<LocalDatas>().context = nullptr;
+        CurrentScreen::set(nullptr);
         QTimer::singleShot(0, [&] {
             // While the pushed route is shown, nothing new is remembered.
-            QCOMPARE(getIt<LocalDatas>().context.data(), nullptr);
+            QCOMPARE(CurrentScreen::get(), nullptr);
             ContextExtension::navigatorPop(screen.page(), popped);
         });
         const std::optional<QVariant> result =
             runTask(ContextExtension::forwardAndBack(splash, QStringLiteral("/home")));
         QVERIFY(result.has_value());
         QCOMPARE(*result, popped);
-        QCOMPARE(getIt<LocalDatas>().context.data(), splash);
+        QCOMPARE(CurrentScreen::get(), splash);
         QCOMPARE(Navigator::root()->routeNames(), QStringList{QStringLiteral("/")});
     }
 
@@ -286,6 +285,7 @@ private slots:
 
     void loaderHandleClosesOnlyItsOwnLoader() {
         Screen screen;
+        ContextExtension::navigationPush(screen.page(), QStringLiteral("/home"));
         DialogHandle loader = ContextExtension::showPopUpLoader(screen.page());
         QCOMPARE(loader.widget()->objectName(), QStringLiteral("popUpLoader"));
         // A tap on the loader's barrier does not close it.
@@ -299,11 +299,118 @@ private slots:
         QVERIFY(alert.widget()->isVisible());
         QTRY_VERIFY(screen.visible(QStringLiteral("popUpLoader")).isEmpty());
 
-        // A pop closes the topmost dialog, not the page below it.
+        // A pop takes the route away and leaves the dialog to its own handle.
         ContextExtension::navigatorPop(screen.page(), 7);
-        QVERIFY(!alert.isOpen());
-        QCOMPARE(runTask(alert.result()), std::optional<QVariant>(7));
         QCOMPARE(Navigator::root()->routeNames(), QStringList{QStringLiteral("/")});
+        QVERIFY(alert.isOpen());
+        alert.close(3);
+        QCOMPARE(runTask(alert.result()), std::optional<QVariant>(3));
+    }
+
+    void clicksInsideThePanelKeepTheDialogOpen_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("title") << "title" << false;
+        QTest::newRow("content text") << "content" << false;
+        QTest::newRow("padding") << "padding" << false;
+        QTest::newRow("gap between the buttons") << "gap" << false;
+        QTest::newRow("outside the panel") << "outside" << true;
+    }
+
+    void clicksInsideThePanelKeepTheDialogOpen() {
+        QFETCH(QString, where);
+        QFETCH(bool, closes);
+        Screen screen;
+        auto* content = new QLabel(QStringLiteral("Any unsaved data may be lost"));
+        DialogHandle dialog =
+            ContextExtension::showAlertPopUp(screen.page(), content, {}, QStringLiteral("Are you sure?"));
+        QWidget* panel = dialog.widget()->findChild<QWidget*>(QStringLiteral("alertPopUpPanel"));
+        QVERIFY(panel);
+        auto* ok = panel->findChild<QPushButton*>(QStringLiteral("alertOkButton"));
+        auto* cancel = panel->findChild<QPushButton*>(QStringLiteral("alertCancelButton"));
+        QVERIFY(ok->geometry().right() + 1 < cancel->geometry().left());
+
+        QPoint inPanel;
+        if (where == QLatin1String("title"))
+            inPanel = panel->findChild<QLabel*>(QStringLiteral("alertTitleLabel"))->geometry().center();
+        else if (where == QLatin1String("content"))
+            inPanel = content->geometry().center();
+        else if (where == QLatin1String("padding"))
+            inPanel = QPoint(8, 8);
+        else if (where == QLatin1String("gap"))
+            inPanel = QPoint((ok->geometry().right() + cancel->geometry().left()) / 2, ok->geometry().center().y());
+        const QPoint atWindow =
+            where == QLatin1String("outside") ? QPoint(5, 5) : panel->mapTo(&screen.window, inPanel);
+
+        // The press goes to whatever the window holds at that point, as a real click would.
+        QWidget* target = screen.window.childAt(atWindow);
+        QVERIFY(target);
+        QVERIFY(target != ok && target != cancel);
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&screen.window, atWindow));
+        QCOMPARE(dialog.isOpen(), !closes);
+    }
+
+    void confirmAnswersTrueOnlyForOk_data() {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<bool>("dismissible");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("OK") << "ok" << true << true;
+        QTest::newRow("Cancel") << "cancel" << true << false;
+        QTest::newRow("tap outside") << "outside" << true << false;
+        QTest::newRow("tap outside ignored, then Cancel") << "outside" << false << false;
+    }
+
+    void confirmAnswersTrueOnlyForOk() {
+        QFETCH(QString, press);
+        QFETCH(bool, dismissible);
+        QFETCH(bool, answer);
+        Screen screen;
+        ConfirmRequest request;
+        request.title = QStringLiteral("Log out?");
+        request.okText = QStringLiteral("Logout");
+        request.barrierDismissible = dismissible;
+        auto* content = new QLabel(QStringLiteral("2 recordings wait"));
+        QPointer<QLabel> contentAlive(content);
+        request.content = content;
+        QTimer::singleShot(0, &screen.window, [&] {
+            QWidget* shown = screen.visible(QStringLiteral("alertPopUp")).value(0);
+            QVERIFY(shown);
+            QCOMPARE(shown->findChild<QPushButton*>(QStringLiteral("alertOkButton"))->text(), QStringLiteral("Logout"));
+            if (press == QLatin1String("outside")) {
+                QTest::mouseClick(shown, Qt::LeftButton, {}, QPoint(5, 5));
+                if (dismissible)
+                    return;
+                QVERIFY(shown->isVisible());
+                press = QStringLiteral("cancel");
+            }
+            QTest::mouseClick(shown->findChild<QPushButton*>(press == QLatin1String("ok")
+                                                                 ? QStringLiteral("alertOkButton")
+                                                                 : QStringLiteral("alertCancelButton")),
+                              Qt::LeftButton);
+        });
+        QCOMPARE(runTask(confirm(screen.page(), request)), std::optional<bool>(answer));
+        QTRY_VERIFY(screen.visible(QStringLiteral("alertPopUp")).isEmpty());
+        QTRY_VERIFY(!contentAlive);
+    }
+
+    void messagesAppearOnTheScreenThatNavigatedLast() {
+        Screen screen;
+        OverlayUserMessages messages;
+        // Before any screen navigated, nothing is drawn.
+        messages.showRefusal(QStringLiteral("Lost"));
+        QVERIFY(screen.visible(QStringLiteral("snackBar")).isEmpty());
+
+        ContextExtension::navigationPush(screen.page(), QStringLiteral("/home"));
+        messages.showRefusal(QStringLiteral("Invalid credentials"));
+        messages.showBanner(QStringLiteral("Password changed successfully."));
+        const QList<QWidget*> snacks = screen.visible(QStringLiteral("snackBar"));
+        QCOMPARE(snacks.size(), 1);
+        QCOMPARE(labelOf(snacks.first(), QStringLiteral("snackBarLabel")), QStringLiteral("Invalid credentials"));
+        const QList<QWidget*> banners = screen.visible(QStringLiteral("gradientSnack"));
+        QCOMPARE(banners.size(), 1);
+        QCOMPARE(labelOf(banners.first(), QStringLiteral("gradientSnackLabel")),
+                 QStringLiteral("Password changed successfully."));
+        QCOMPARE(banners.first()->parentWidget(), &screen.window);
     }
 
     void contentDialogClosesOnATapOutside() {
@@ -323,20 +430,38 @@ private slots:
         QList<DialogRequest> requests;
         ContextExtension::setDialogDoubleForTests([&requests](const DialogRequest& request) {
             requests << request;
-            request.pressOk();
+            if (request.kind == DialogRequest::Kind::Alert)
+                request.pressOk();
         });
         QWidget* page = screen.page();
-        const std::optional<QVariant> result = runTask(
-            ContextExtension::showAlertPopUp(
-                page, nullptr, [page] { ContextExtension::navigatorPop(page, true); }, QStringLiteral("Log out?"))
-                .result());
-        QCOMPARE(result, std::optional<QVariant>(true));
+        ConfirmRequest question;
+        question.title = QStringLiteral("Log out?");
+        QCOMPARE(runTask(confirm(page, question)), std::optional<bool>(true));
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.first().title, QStringLiteral("Log out?"));
         QCOMPARE(requests.first().okText, QStringLiteral("OK"));
         QVERIFY(screen.visible(QStringLiteral("alertPopUp")).isEmpty());
-        // The OK action's pop closed the stand-in dialog, not the page.
-        QCOMPARE(Navigator::root()->routeNames(), QStringList{QStringLiteral("/")});
+
+        // A loader is handed over at once and stays until its caller closes it.
+        DialogHandle loader = ContextExtension::showPopUpLoader(page);
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests.last().kind, DialogRequest::Kind::Loader);
+        QVERIFY(!requests.last().barrierDismissible);
+        QTest::qWait(20);
+        QVERIFY(requests.last().handle.isOpen());
+        QVERIFY(screen.visible(QStringLiteral("popUpLoader")).isEmpty());
+        loader.close();
+        QVERIFY(!requests.last().handle.isOpen());
+
+        // Content that closes its own dialog reaches the stand-in too.
+        auto* viewer = new QPushButton(QStringLiteral("Continue"));
+        QObject::connect(viewer, &QPushButton::clicked, viewer,
+                         [viewer] { ContextExtension::dialogOf(viewer).close(QStringLiteral("picked")); });
+        ContextExtension::setDialogDoubleForTests(
+            [](const DialogRequest& request) { qobject_cast<QPushButton*>(request.content)->click(); });
+        const std::optional<QVariant> picked =
+            runTask(ContextExtension::showContentDialog(page, viewer).result(), std::chrono::seconds(2));
+        QCOMPARE(picked, std::optional<QVariant>(QStringLiteral("picked")));
 
         // A double that answers nothing closes the dialog without a value.
         ContextExtension::setDialogDoubleForTests([](const DialogRequest&) {});

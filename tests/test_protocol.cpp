@@ -201,14 +201,13 @@ private slots:
             QCOMPARE(requests.first().headers, requests.last().headers);
         }
         // A failed request is only logged.
-        QVERIFY(fixture.snackTexts().isEmpty());
+        QVERIFY(fixture.messages().refusals.isEmpty());
     }
 
     void refusalsShowTheServersMessage_data() {
         QTest::addColumn<SuccessTest>("test");
         QTest::addColumn<Refusal>("refusal");
         QTest::addColumn<QByteArray>("answer");
-        QTest::addColumn<bool>("screen");
         QTest::addColumn<bool>("passed");
         QTest::addColumn<QStringList>("snacks");
         QTest::addColumn<QStringList>("banners");
@@ -220,37 +219,34 @@ private slots:
         const QStringList invalid{QStringLiteral("Invalid credentials")};
 
         QTest::newRow("refusal with message")
-            << SuccessTest::Envelope << Refusal::Message << refusedWithText << true << false << invalid << none;
+            << SuccessTest::Envelope << Refusal::Message << refusedWithText << false << invalid << none;
         QTest::newRow("refusal without message, no fallback")
-            << SuccessTest::Envelope << Refusal::Message << refusedWithout << true << false << none << none;
-        QTest::newRow("refusal without message, fallback") << SuccessTest::Envelope << Refusal::MessageOrFallback
-                                                           << refusedWithout << true << false << fallback << none;
+            << SuccessTest::Envelope << Refusal::Message << refusedWithout << false << none << none;
+        QTest::newRow("refusal without message, fallback")
+            << SuccessTest::Envelope << Refusal::MessageOrFallback << refusedWithout << false << fallback << none;
         QTest::newRow("refusal with an empty message, fallback")
             << SuccessTest::Envelope << Refusal::MessageOrFallback << QByteArray("{\"status\":\"no\",\"message\":\"\"}")
-            << true << false << fallback << none;
+            << false << fallback << none;
         QTest::newRow("refusal with message, fallback keeps the message")
-            << SuccessTest::Envelope << Refusal::MessageOrFallback << refusedWithText << true << false << invalid
-            << none;
+            << SuccessTest::Envelope << Refusal::MessageOrFallback << refusedWithText << false << invalid << none;
         QTest::newRow("refusal on the banner")
-            << SuccessTest::Envelope << Refusal::Banner << refusedWithText << true << false << none << invalid;
-        QTest::newRow("silent refusal") << SuccessTest::Envelope << Refusal::Silent << refusedWithText << true << false
-                                        << none << none;
-        QTest::newRow("no current screen")
-            << SuccessTest::Envelope << Refusal::MessageOrFallback << refusedWithText << false << false << none << none;
+            << SuccessTest::Envelope << Refusal::Banner << refusedWithText << false << none << invalid;
+        QTest::newRow("silent refusal") << SuccessTest::Envelope << Refusal::Silent << refusedWithText << false << none
+                                        << none;
         QTest::newRow("success is case-sensitive")
             << SuccessTest::Envelope << Refusal::Message << QByteArray("{\"status\":\"Success\",\"message\":\"m\"}")
-            << true << false << QStringList{QStringLiteral("m")} << none;
-        QTest::newRow("envelope test, not an object") << SuccessTest::Envelope << Refusal::MessageOrFallback
-                                                      << QByteArray("[1,2]") << true << false << none << none;
+            << false << QStringList{QStringLiteral("m")} << none;
+        QTest::newRow("envelope test, not an object")
+            << SuccessTest::Envelope << Refusal::MessageOrFallback << QByteArray("[1,2]") << false << none << none;
         QTest::newRow("status test, another status passes")
             << SuccessTest::Status << Refusal::Message << QByteArray("{\"status\":\"pending\",\"message\":\"m\"}")
-            << true << true << none << none;
+            << true << none << none;
         QTest::newRow("status test, no envelope passes")
-            << SuccessTest::Status << Refusal::Message << QByteArray("[1,2]") << true << true << none << none;
+            << SuccessTest::Status << Refusal::Message << QByteArray("[1,2]") << true << none << none;
         QTest::newRow("status test, error is a refusal")
-            << SuccessTest::Status << Refusal::Message << refusedWithText << true << false << invalid << none;
+            << SuccessTest::Status << Refusal::Message << refusedWithText << false << invalid << none;
         QTest::newRow("status test, FAIL in capitals is a refusal")
-            << SuccessTest::Status << Refusal::MessageOrFallback << QByteArray("{\"status\":\"FAIL\"}") << true << false
+            << SuccessTest::Status << Refusal::MessageOrFallback << QByteArray("{\"status\":\"FAIL\"}") << false
             << fallback << none;
     }
 
@@ -258,12 +254,10 @@ private slots:
         QFETCH(SuccessTest, test);
         QFETCH(Refusal, refusal);
         QFETCH(QByteArray, answer);
-        QFETCH(bool, screen);
         QFETCH(bool, passed);
         QFETCH(QStringList, snacks);
         QFETCH(QStringList, banners);
         ProtocolFixture fixture;
-        fixture.setCurrentScreen(screen);
         fixture.server().addAction(kAction, kModule, [answer](const StandInRequest&) {
             return StandInReply::raw(answer, "application/json");
         });
@@ -272,8 +266,8 @@ private slots:
             runTask(getIt<ApiServices>().call(ApiRequest::post(kAction, kModule).judgedBy(test).reporting(refusal)));
         QVERIFY(result.has_value());
         QCOMPARE(result->has_value(), passed);
-        QCOMPARE(fixture.snackTexts(), snacks);
-        QCOMPARE(fixture.bannerTexts(), banners);
+        QCOMPARE(fixture.messages().refusals, snacks);
+        QCOMPARE(fixture.messages().banners, banners);
         QCOMPARE(fixture.server().countFor(kAction), 1); // an answered refusal is never repeated
     }
 
@@ -494,7 +488,7 @@ private slots:
         QCOMPARE(answer->has_value(), accepted);
         // A refused handshake never delivers the request; the JSON POST still tried twice.
         QCOMPARE(fixture.server().countFor(kAction), accepted ? 1 : 0);
-        QVERIFY(fixture.snackTexts().isEmpty());
+        QVERIFY(fixture.messages().refusals.isEmpty());
         if (!accepted) {
             const auto outcome = runTask(getIt<DioServices>().getMethod(URLGenrator::actionUrl(kAction, kModule)));
             QCOMPARE(outcome->error().kind, ApiError::Kind::Tls);

@@ -3,6 +3,7 @@
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
 #include "Bloc/forgot_password/forgot_password_bloc.h"
+#include "Utils/current_screen.h"
 #include "Utils/delays.h"
 #include "Utils/expiry_timer.h"
 #include "Utils/navigator.h"
@@ -128,7 +129,7 @@ private slots:
         SigninScreensFixture f;
         openLanding(f);
         QTRY_COMPARE(QApplication::focusWidget(), f.lineEdit(QStringLiteral("emailLineEdit")));
-        QCOMPARE(getIt<LocalDatas>().context.data(), f.page());
+        QCOMPARE(CurrentScreen::get(), f.page());
         QCOMPARE(f.lineEdit(QStringLiteral("passwordLineEdit"))->echoMode(), QLineEdit::Password);
     }
 
@@ -177,12 +178,12 @@ private slots:
             pressEnter(f, QStringLiteral("passwordLineEdit"));
         else
             clickButton(f, QStringLiteral("signInButton"));
-        QVERIFY(f.shown(QStringLiteral("popUpLoader")));
+        QVERIFY(f.loaderShown());
 
         if (signsIn) {
             if (!pinStored) {
                 QTRY_VERIFY(f.passcodeScreen());
-                QVERIFY(!f.shown(QStringLiteral("popUpLoader")));
+                QVERIFY(!f.loaderShown());
                 QCOMPARE(f.passcodeScreen()->title(), QStringLiteral("Set Passcode"));
                 // The specialties and the basic data came before the passcode.
                 QVERIFY(f.server().countFor(QStringLiteral("getMasterSpecialty")) >= 1);
@@ -201,7 +202,7 @@ private slots:
             return;
         }
 
-        QTRY_VERIFY(!f.shown(QStringLiteral("popUpLoader")));
+        QTRY_VERIFY(!f.loaderShown());
         if (server != Server::Unreachable)
             QCOMPARE(f.server().countFor(kLogin), 1);
         QTest::qWait(30);
@@ -253,7 +254,7 @@ private slots:
         typeInto(f, QStringLiteral("passwordLineEdit"), password);
         pressEnter(f, QStringLiteral("passwordLineEdit"));
         QCOMPARE(labelText(f, errorLabel), error);
-        QVERIFY(!f.shown(QStringLiteral("popUpLoader")));
+        QVERIFY(!f.loaderShown());
         QTest::qWait(30);
         QCOMPARE(f.server().countFor(kLogin), 0);
     }
@@ -270,7 +271,7 @@ private slots:
         clickButton(f, QStringLiteral("signInButton"));
         QTest::qWait(100);
         // The loader stays up while the server is answering.
-        QVERIFY(f.shown(QStringLiteral("popUpLoader")));
+        QVERIFY(f.loaderShown());
 
         QTRY_VERIFY(f.passcodeScreen());
         QCOMPARE(f.server().countFor(kLogin), 1);

@@ -4,7 +4,7 @@
 #include "Services/dio_services.h"
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
-#include "Utils/context_extension.h"
+#include "Services/user_messages.h"
 #include "Utils/logging.h"
 
 #include <QJsonDocument>
@@ -167,12 +167,8 @@ void ApiServices::showRefusal(Refusal refusal, const std::optional<QString>& mes
         return;
     }
     const QString text = message.value_or(QString(fallbackMessage));
-    // The screen that navigated last; it may have gone while the answer was on its way.
-    QWidget* context = getIt<LocalDatas>().context.data();
-    if (!context)
-        return;
     if (refusal == Refusal::Banner || refusal == Refusal::BannerOrFallback)
-        ContextExtension::toGradientSnack(context, text);
+        getIt<UserMessages>().showBanner(text);
     else
-        ContextExtension::toSnack(context, text);
+        getIt<UserMessages>().showRefusal(text);
 }

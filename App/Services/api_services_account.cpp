@@ -6,7 +6,7 @@
 #include "Services/hive_services.h"
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
-#include "Utils/context_extension.h"
+#include "Services/user_messages.h"
 #include "Utils/logging.h"
 
 #include <QPointer>
@@ -127,9 +127,7 @@ QCoro::Task<bool> ApiServices::updatePassword(QString oldPassword, QString newPa
                           .reporting(Refusal::Message));
     if (!self || !answer)
         co_return false;
-    if (QWidget* context = getIt<LocalDatas>().context.data()) {
-        if (const std::optional<QString> message = answer->message())
-            ContextExtension::toGradientSnack(context, *message);
-    }
+    if (const std::optional<QString> message = answer->message())
+        getIt<UserMessages>().showBanner(*message);
     co_return true;
 }

@@ -22,7 +22,6 @@ QCoro::Task<bool> LocalDatas::deleteAllDatas() {
     QCoro::Task<bool> cleared = getIt<HiveServices>().clearAllDatas();
     dropAppointmentAnswerCache();
     jwt.reset();
-    context.clear();
     countData = CountList{};
     userInfo.reset();
     specialities = {};

@@ -8,10 +8,8 @@
 
 #include <QFont>
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 #include <qcoro/qcorotask.h>
 
@@ -24,8 +22,6 @@ public:
     LocalDatas();
 
     std::optional<QString> jwt;
-    // The screen that navigated last; server messages appear on it.
-    QPointer<QWidget> context;
     CountList countData;
     std::optional<UserInfo> userInfo;
     int offlineAudioCount = 0;

@@ -28,7 +28,7 @@ CheckBoxSelector::CheckBoxSelector(QStringList options, QWidget* parent)
         const QStringList chosen = m_selection;
         emit continued(chosen);
         // Closes the dialog it is shown in, handing back the choice.
-        ContextExtension::navigatorPop(this, chosen);
+        ContextExtension::dialogOf(this).close(chosen);
     });
 }
 

@@ -22,6 +22,7 @@ QCoro::Task<bool> confirm(QWidget* context, ConfirmRequest request) {
     options.cancelOnTap = [handle] { handle->close(false); };
     *handle = ContextExtension::showAlertPopUp(
         context, request.content, [handle] { handle->close(true); }, request.title, options);
+    // Only OK closes with a boolean; a dialog that went any other way has no value or another one.
     const QVariant answer = co_await handle->result();
-    co_return answer.isValid() && answer.toBool();
+    co_return (answer.typeId() == QMetaType::Bool) && answer.toBool();
 }

@@ -47,7 +47,7 @@ struct AlertPopUpOptions {
 
 // What a dialog would have shown, handed to the test double instead of showing it.
 struct DialogRequest {
-    enum class Kind { Alert, Content };
+    enum class Kind { Alert, Content, Loader };
     Kind kind = Kind::Alert;
     QString title;
     QString okText;
@@ -58,8 +58,10 @@ struct DialogRequest {
     // Exactly what pressing OK / Cancel would run.
     std::function<void()> pressOk;
     std::function<void()> pressCancel;
-    // Closes the dialog with a value, as a pop would.
+    // Closes the dialog with a value, as its caller's handle would.
     std::function<void(const QVariant&)> close;
+    // The handle its caller holds: whether it is still open, and what it closed with.
+    DialogHandle handle;
 };
 
 // Operations on the screen a widget belongs to: navigation by route name, transient messages, the modal
@@ -68,15 +70,13 @@ struct DialogRequest {
 class ContextExtension {
 public:
     // Navigation on the application navigator; the push helpers remember `context` as the current
-    // screen in the session record.
+    // screen (CurrentScreen).
     static void navigationPush(QWidget* context, const QString& routeName, const QVariant& arg = {});
     static void navigationPushRemoveUntil(QWidget* context, const QString& routeName);
     // Completes with the value the pushed route is popped with (invalid when popped without one).
     static QCoro::Task<QVariant> forwardAndBack(QWidget* context, QString routeName, QVariant arg = {});
-    // Closes the topmost dialog when one is shown, else pops the current route.
+    // Pops the current route. A dialog is never closed this way, only through its own handle.
     static void navigatorPop(QWidget* context, const QVariant& value = {});
-    // navigatorPop bound to `context`, for handing to a button.
-    static std::function<void(const QVariant&)> navigatorPopAction(QWidget* context);
 
     // A message near the top right, shown 3 s; messages queue one after the other. `width` is the
     // bar's left margin in logical pixels (75% of the window width when not given).
@@ -89,14 +89,18 @@ public:
 
     // A modal loader that taps do not close; the caller closes it through the handle.
     static DialogHandle showPopUpLoader(QWidget* context);
-    // A confirmation dialog. OK runs `okAction` and nothing else; Cancel runs `cancelOnTap` or closes
-    // the dialog. `content` (may be null) becomes the dialog's.
+    // The dialog under confirm(...). OK runs `okAction` and nothing else; Cancel runs `cancelOnTap` or
+    // closes the dialog. `content` (may be null) becomes the dialog's. Yes/no questions use confirm().
     static DialogHandle showAlertPopUp(QWidget* context, QWidget* content, std::function<void()> okAction,
                                        const QString& title, AlertPopUpOptions options = {});
     // A dialog holding `templateViewer`, closed by a tap outside.
     static DialogHandle showContentDialog(QWidget* context, QWidget* templateViewer);
+    // The dialog that `inside` is shown in, for content that closes its own dialog; an empty handle when
+    // it is in none.
+    static DialogHandle dialogOf(QWidget* inside);
 
-    // Tests: dialogs are not shown; each request goes to `answer` on the next turn of the event loop.
-    // A dialog the double leaves open is closed without a value once it returns.
+    // Tests: dialogs are not shown but handed to `answer`. An alert or content dialog goes on the next
+    // turn of the event loop and, left open by the double, is closed without a value once it returns; a
+    // loader goes at once and stays open until its handle closes it.
     static void setDialogDoubleForTests(std::function<void(const DialogRequest&)> answer);
 };

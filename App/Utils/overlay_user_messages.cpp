@@ -1,29 +1,19 @@
 #include "Utils/overlay_user_messages.h"
 
-#include "Services/local_datas.h"
-#include "Services/service_registry.h"
 #include "Utils/context_extension.h"
-
-namespace {
-
-// The screen may have gone while the answer that led to the message was on its way.
-QWidget* currentScreen() {
-    return getIt<LocalDatas>().context.data();
-}
-
-} // namespace
+#include "Utils/current_screen.h"
 
 void OverlayUserMessages::showRefusal(const QString& message) {
-    if (QWidget* screen = currentScreen())
+    if (QWidget* screen = CurrentScreen::get())
         ContextExtension::toSnack(screen, message);
 }
 
 void OverlayUserMessages::showBanner(const QString& message) {
-    if (QWidget* screen = currentScreen())
+    if (QWidget* screen = CurrentScreen::get())
         ContextExtension::toGradientSnack(screen, message);
 }
 
 void OverlayUserMessages::showTransient(const QString& message) {
-    if (QWidget* screen = currentScreen())
+    if (QWidget* screen = CurrentScreen::get())
         ContextExtension::toSnack(screen, message);
 }

@@ -12,6 +12,8 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include <algorithm>
+
 namespace test_support {
 
 namespace {
@@ -57,6 +59,10 @@ HomeScreensFixture::HomeScreensFixture()
     m_navigator = new Navigator(m_stack, &testRoute);
     m_navigator->pushNamed(QStringLiteral("/"));
     ContextExtension::setDialogDoubleForTests([this](const DialogRequest& request) {
+        if (request.kind == DialogRequest::Kind::Loader) {
+            loaders.append(request.handle);
+            return;
+        }
         dialogs.append(request);
         if (answerDialog)
             answerDialog(request);
@@ -87,11 +93,15 @@ HomeScreenPc* HomeScreensFixture::openHome() {
 }
 
 QStringList HomeScreensFixture::bannerTexts() const {
-    return m_shown->banners;
+    return m_shown->banners + m_services.protocol().messages().banners;
 }
 
 QStringList HomeScreensFixture::snackTexts() const {
-    return m_shown->snacks;
+    return m_shown->snacks + m_services.protocol().messages().refusals;
+}
+
+bool HomeScreensFixture::loaderShown() const {
+    return std::any_of(loaders.begin(), loaders.end(), [](const DialogHandle& loader) { return loader.isOpen(); });
 }
 
 HomeScreenPc* HomeScreensFixture::homeScreen() const {

@@ -21,7 +21,8 @@ namespace test_support {
 
 // A signed-in, online session against the stand-in with its sample day, and an application page stack
 // in the fixture's window. "/home" is the real route; every other route is an empty page named
-// "page:<route>". Dialogs go to `answerDialog` instead of the screen; each one is recorded.
+// "page:<route>". Dialogs go to `answerDialog` instead of the screen; each one is recorded, and so is
+// each loader.
 class HomeScreensFixture {
 public:
     HomeScreensFixture();
@@ -47,12 +48,16 @@ public:
     QStringList cardNames() const;
     QWidget* cardOf(const QString& patientName) const;
 
-    // Every top banner and snack message shown since the fixture started, in order, also those that
-    // have already left the screen.
+    // Every top banner and snack message since the fixture started, also those that have already left
+    // the screen: the ones the screens drew, in order, then the ones the services reported, in order.
     QStringList bannerTexts() const;
     QStringList snackTexts() const;
+    // Whether a loader is up.
+    bool loaderShown() const;
 
     QList<DialogRequest> dialogs;
+    // Loaders go to the double as well; they stay open until their caller closes them.
+    QList<DialogHandle> loaders;
     // Runs for each dialog as it would open; by default nothing is pressed and the dialog closes.
     std::function<void(const DialogRequest&)> answerDialog;
 

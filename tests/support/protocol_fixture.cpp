@@ -9,7 +9,6 @@
 #include "plugin_registry.h"
 #include "standard_folders/standard_folders_plugin.h"
 
-#include <QLabel>
 #include <QTcpServer>
 #include <QTest>
 
@@ -29,13 +28,6 @@ public:
 private:
     QString m_temporary;
 };
-
-QStringList labelTexts(const QWidget& window, const QString& objectName) {
-    QStringList texts;
-    for (const QLabel* label : window.findChildren<QLabel*>(objectName))
-        texts.append(label->text());
-    return texts;
-}
 
 } // namespace
 
@@ -69,7 +61,9 @@ ProtocolFixture::ProtocolFixture(Options options)
     serviceRegistry().registerSingleton(std::make_unique<DioServices>());
     serviceRegistry().registerSingleton(std::make_unique<LocalDatas>());
     serviceRegistry().registerSingleton(std::make_unique<ApiServices>());
-    setCurrentScreen(true);
+    auto messages = std::make_unique<RecordingUserMessages>();
+    m_messages = messages.get();
+    serviceRegistry().registerSingleton<UserMessages>(std::move(messages));
 }
 
 ProtocolFixture::~ProtocolFixture() {
@@ -97,18 +91,6 @@ void ProtocolFixture::setExtraCaFile(const QString& path) {
 
 void ProtocolFixture::setToken(const std::optional<QString>& token) {
     getIt<LocalDatas>().jwt = token;
-}
-
-void ProtocolFixture::setCurrentScreen(bool present) {
-    getIt<LocalDatas>().context = present ? &m_window : nullptr;
-}
-
-QStringList ProtocolFixture::snackTexts() const {
-    return labelTexts(m_window, QStringLiteral("snackBarLabel"));
-}
-
-QStringList ProtocolFixture::bannerTexts() const {
-    return labelTexts(m_window, QStringLiteral("gradientSnackLabel"));
 }
 
 } // namespace test_support

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_fixture.h"
+#include "recording_user_messages.h"
 #include "stand_in_server.h"
 
 #include <QTemporaryDir>
@@ -12,8 +13,8 @@
 namespace test_support {
 
 // A clean process with the protocol's services registered (DioServices, LocalDatas, ApiServices), a
-// stand-in server in-process on port 0 that the build settings point at, a temporary folder of the
-// test's own and a window that stands for the current screen.
+// recorder for what they tell the user, a stand-in server in-process on port 0 that the build settings
+// point at, a temporary folder of the test's own and a window for the code under test to draw on.
 class ProtocolFixture {
 public:
     struct Options {
@@ -38,12 +39,8 @@ public:
     void setExtraCaFile(const QString& path);
     // Sets the session token; nothing for none.
     void setToken(const std::optional<QString>& token);
-    // Makes the window the current screen, or leaves none.
-    void setCurrentScreen(bool present);
-
-    // Texts of the transient messages and banners shown on the window so far.
-    QStringList snackTexts() const;
-    QStringList bannerTexts() const;
+    // Everything the services told the user so far, by kind.
+    const RecordingUserMessages& messages() const { return *m_messages; }
 
 private:
     QWidget m_window;
@@ -51,6 +48,7 @@ private:
     QTemporaryDir m_temporary;
     QTemporaryDir m_tlsFolder;
     std::unique_ptr<StandInServer> m_server;
+    RecordingUserMessages* m_messages = nullptr;
 };
 
 } // namespace test_support

@@ -30,8 +30,9 @@ public:
 
     // Server actions in the order they arrived, with the web site's root shown as "/".
     QStringList actionsReceived() const;
-    QStringList snacks() const { return m_protocol->snackTexts(); }
-    QStringList banners() const { return m_protocol->bannerTexts(); }
+    // What the services told the user: refusals and banners.
+    QStringList snacks() const { return m_protocol->messages().refusals; }
+    QStringList banners() const { return m_protocol->messages().banners; }
 
 private:
     FakeDeviceInfo m_device{QString::fromLatin1(kDeviceId)};

@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
+
 namespace test_support {
 
 // Snack bars leave after a few (scaled) milliseconds; their texts are kept as each one appears.
@@ -45,6 +47,10 @@ SigninScreensFixture::SigninScreensFixture()
     // Online, as the connectivity checker would have found.
     getIt<LocalDatas>().isInternetOn = true;
     ContextExtension::setDialogDoubleForTests([this](const DialogRequest& request) {
+        if (request.kind == DialogRequest::Kind::Loader) {
+            m_loaders << request.handle;
+            return;
+        }
         m_alerts << request;
         if (m_answer == AlertAnswer::Ok && request.pressOk)
             request.pressOk();
@@ -113,7 +119,11 @@ void SigninScreensFixture::typePasscode(const QString& digits) const {
 }
 
 QStringList SigninScreensFixture::snacks() const {
-    return m_snacks->texts;
+    return m_snacks->texts + m_signin->snacks();
+}
+
+bool SigninScreensFixture::loaderShown() const {
+    return std::any_of(m_loaders.begin(), m_loaders.end(), [](const DialogHandle& loader) { return loader.isOpen(); });
 }
 
 QLineEdit* SigninScreensFixture::lineEdit(const QString& name) const {

@@ -34,7 +34,7 @@ public:
 
 // The sign-in road's screens in a shown window: the sign-in fixture's stand-in and local store, the app
 // lock service, a device-owner check with a preset answer, and a dialog double that records every alert
-// and answers it as told. The application view starts on "/" with start().
+// and answers it as told, and keeps every loader. The application view starts on "/" with start().
 class SigninScreensFixture {
 public:
     enum class AlertAnswer { LeaveOpen, Ok, Cancel };
@@ -77,8 +77,11 @@ public:
     QLineEdit* lineEdit(const QString& name) const;
     // Whether a widget of that name is shown anywhere on the window.
     bool shown(const QString& name) const;
-    // Every transient message shown since the fixture began, in order, also those already gone.
+    // Every transient message since the fixture began, also those already gone: the snack bars the
+    // screens drew, in order, then the refusals the services reported, in order.
     QStringList snacks() const;
+    // Whether a loader is up (loaders go to the dialog double too).
+    bool loaderShown() const;
 
 private:
     class SnackRecorder;
@@ -89,6 +92,7 @@ private:
     MyApp* m_app = nullptr;
     AlertAnswer m_answer = AlertAnswer::Cancel;
     QList<DialogRequest> m_alerts;
+    QList<DialogHandle> m_loaders;
 };
 
 } // namespace test_support

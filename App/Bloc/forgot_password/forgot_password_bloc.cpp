@@ -1,15 +1,15 @@
 #include "Bloc/forgot_password/forgot_password_bloc.h"
 
 #include "Services/api_services.h"
-#include "Utils/context_extension.h"
 #include "Utils/delays.h"
+
+#include <QPointer>
 
 using namespace std::chrono_literals;
 
 namespace {
 
 constexpr auto kWrongCodeShown = 1s;
-constexpr auto kSuccessShown = 2s;
 
 } // namespace
 
@@ -61,8 +61,4 @@ QCoro::Task<> ForgotPasswordBloc::updatePassword(UpdatePassword event) {
         co_return;
     }
     emitState(PasswordResetSuccess{});
-    co_await Delays::wait(kSuccessShown);
-    // Left meanwhile: the screen and this controller are gone, and nothing opens.
-    if (self && !isClosed() && event.context)
-        ContextExtension::navigationPushRemoveUntil(event.context, QStringLiteral("/landing_screen"));
 }

@@ -2,9 +2,7 @@
 
 #include "Bloc/bloc.h"
 
-#include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <qcoro/qcorotask.h>
 
@@ -22,8 +20,6 @@ struct VerifyVerificationOTP {
 struct UpdatePassword {
     QString email;
     QString newPassword;
-    // The screen that is left for the landing screen on success, while it is still shown.
-    QPointer<QWidget> context;
 };
 
 struct ForgotPasswordInitial {};
@@ -36,7 +32,8 @@ using ForgotPasswordState =
     std::variant<ForgotPasswordInitial, LoadingState, OTPSent, OTPWrong, OTPVerifed, PasswordResetSuccess>;
 
 // Password recovery in three steps against the server: send a code to the address, check the code, set
-// the new password. The recovery actions show the server's refusals themselves.
+// the new password. The recovery actions report the server's refusals themselves; leaving for the
+// landing screen after a success is the screen's.
 class ForgotPasswordBloc : public Bloc<ForgotPasswordState> {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ForgotPasswordBloc)

@@ -4,6 +4,7 @@
 #include "Services/hive_services.h"
 #include "Services/local_auth_services.h"
 #include "Services/service_registry.h"
+#include "Utils/confirm.h"
 #include "Utils/context_extension.h"
 #include "Utils/navigator.h"
 
@@ -12,8 +13,7 @@
 
 QCoro::Task<> AccountActions::changePasscode(QWidget* context) {
     QPointer<QWidget> screen(context);
-    if (!screen || !serviceRegistry().isRegistered<HiveServices>() ||
-        !serviceRegistry().isRegistered<LocalAuthServices>())
+    if (!screen)
         co_return;
     const std::optional<QString> pin = LocalAuthServices::usablePin(getIt<HiveServices>().getPin());
     if (!pin)
@@ -34,29 +34,19 @@ QString AccountActions::discardQuestion(int count) {
 
 QCoro::Task<> AccountActions::logOut(QWidget* context) {
     QPointer<QWidget> screen(context);
-    const QList<UploadAudioModel> waiting = serviceRegistry().isRegistered<HiveServices>()
-                                                ? getIt<HiveServices>().pendingUploads().getPendingUploadAudios()
-                                                : QList<UploadAudioModel>();
+    const QList<UploadAudioModel> waiting = getIt<HiveServices>().pendingUploads().getPendingUploadAudios();
     if (!waiting.isEmpty()) {
-        AlertPopUpOptions options;
-        options.okText = QStringLiteral("Logout");
-        options.cancelText = QStringLiteral("Cancel");
-        DialogHandle question = ContextExtension::showAlertPopUp(
-            screen, nullptr,
-            [screen] {
-                if (screen)
-                    ContextExtension::navigatorPop(screen, true);
-            },
-            discardQuestion(static_cast<int>(waiting.size())), options);
-        const QVariant answer = co_await question.result();
-        if (answer != QVariant(true))
+        ConfirmRequest question;
+        question.title = discardQuestion(static_cast<int>(waiting.size()));
+        question.okText = QStringLiteral("Logout");
+        question.cancelText = QStringLiteral("Cancel");
+        if (!co_await confirm(screen, std::move(question)))
             co_return;
         // Before the session ends, while the queue still names them: the entries leave the queue and the
         // recordings made here are deleted with them.
         co_await getIt<HiveServices>().pendingUploads().removePendingUploadAudios(waiting);
     }
-    if (serviceRegistry().isRegistered<ApiServices>())
-        co_await getIt<ApiServices>().logout();
+    co_await getIt<ApiServices>().logout();
     if (screen)
         ContextExtension::navigationPushRemoveUntil(screen, QStringLiteral("/landing_screen"));
     else if (Navigator* navigator = Navigator::root())

@@ -33,6 +33,7 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto kAreaAnimation = 600ms;
+constexpr auto kSuccessShown = 2s;
 constexpr int kResendSeconds = 120;
 constexpr double kCodeAreaPercent = 12;
 constexpr double kPasswordAreaPercent = 20;
@@ -299,6 +300,12 @@ void ForgotPasswordScreen::stateChanged() {
         next = m_password->lineEdit();
     if (next)
         next->setFocus(Qt::OtherFocusReason);
+    if (is<PasswordResetSuccess>(state)) {
+        // "Password Updated !" stays a moment; the timer is this screen's, so leaving first opens nothing.
+        QTimer::singleShot(Delays::scaled(kSuccessShown), this, [this] {
+            ContextExtension::navigationPushRemoveUntil(this, QStringLiteral("/landing_screen"));
+        });
+    }
 }
 
 void ForgotPasswordScreen::mainAction() {
@@ -312,7 +319,7 @@ void ForgotPasswordScreen::mainAction() {
             bloc()->add(VerifyVerificationOTP{m_email->text(), m_code->text()});
     } else if (is<OTPVerifed>(state)) {
         if (!Validators::validatePasswordTextField(m_password->text(), m_confirm->text()))
-            bloc()->add(UpdatePassword{m_email->text(), m_confirm->text(), QPointer<QWidget>(this)});
+            bloc()->add(UpdatePassword{m_email->text(), m_confirm->text()});
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
 #include "Utils/app_style.h"
+#include "Utils/current_screen.h"
 #include "Utils/kit_icons.h"
 #include "Utils/screen_units.h"
 #include "Views/landing/login_screen.h"
@@ -108,5 +109,5 @@ bool LandingScreen::eventFilter(QObject* watched, QEvent* event) {
 
 void LandingScreen::rememberAsContext() {
     if (serviceRegistry().isRegistered<LocalDatas>())
-        getIt<LocalDatas>().context = this;
+        CurrentScreen::set(this);
 }

@@ -8,6 +8,7 @@
 #include "Services/service_registry.h"
 #include "Utils/app_style.h"
 #include "Utils/app_validators.h"
+#include "Utils/current_screen.h"
 #include "Utils/decorated_text_field.h"
 #include "Utils/gradient_button.h"
 #include "Utils/screen_units.h"
@@ -165,7 +166,7 @@ void LoginScreen::signIn() {
         return;
     // The server's words on this sign-in appear on this page.
     if (serviceRegistry().isRegistered<LocalDatas>())
-        getIt<LocalDatas>().context = this;
+        CurrentScreen::set(this);
     m_bloc->add(SignIn{m_password->text(), m_email->text()});
 }
 
