@@ -12,6 +12,7 @@
 #include "Utils/gradient_button.h"
 #include "Utils/screen_units.h"
 #include "Utils/text_extensions.h"
+#include "Views/app_lock/app_lock.h"
 
 #include "plugin_registry.h"
 #include "url_launcher/url_launcher_plugin.h"
@@ -187,7 +188,7 @@ void LoginScreen::stateChanged() {
 QCoro::Task<> LoginScreen::openHome() {
     QPointer<LoginScreen> self(this);
     if (!LocalAuthServices::usablePin(getIt<HiveServices>().getPin())) {
-        co_await getIt<LocalAuthServices>().createLock(this);
+        co_await AppLock::createLock(this);
         if (!self)
             co_return;
         // Home opens only behind a stored passcode.
