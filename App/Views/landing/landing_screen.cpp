@@ -55,7 +55,8 @@ QWidget* certificateRow(QWidget* parent) {
 } // namespace
 
 LandingScreen::LandingScreen(QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent)
+    , m_session(getIt<LocalDatas>()) {
     setObjectName(QStringLiteral("LandingScreen"));
     // The page and its content take the light primary colour from the theme's sheet.
     setAttribute(Qt::WA_StyledBackground);
@@ -107,6 +108,5 @@ bool LandingScreen::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LandingScreen::rememberAsContext() {
-    if (serviceRegistry().isRegistered<LocalDatas>())
-        getIt<LocalDatas>().context = this;
+    m_session.context = this;
 }

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class LocalDatas;
 class LoginScreen;
 
 // The page where a provider without a stored session signs in: the logo, the sign-in form and the
@@ -23,6 +24,7 @@ private:
     // Server messages during the sign-in appear on this page.
     void rememberAsContext();
 
+    LocalDatas& m_session;
     QWidget* m_content = nullptr;
     LoginScreen* m_login;
 };
