@@ -2,6 +2,8 @@
 
 #include "Models/soap.h"
 #include "Models/ticket.h"
+#include "Services/api_services.h"
+#include "Services/local_auth_services.h"
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
 #include "routes.h"
@@ -70,6 +72,10 @@ private slots:
         QFETCH(QVariant, argument);
         QFETCH(QString, page);
         test_support::AppFixture fixture;
+        // What the sign-in page takes when it is built.
+        serviceRegistry().registerSingleton(std::make_unique<LocalDatas>());
+        serviceRegistry().registerSingleton(std::make_unique<ApiServices>());
+        serviceRegistry().registerSingleton(std::make_unique<LocalAuthServices>());
         QCOMPARE(pageKind({name, argument}), page);
     }
 

@@ -39,7 +39,7 @@ const QString kReset = QStringLiteral("resetPasswordRequest");
 const QString kNewPassword = QStringLiteral("Fresh@Pass42");
 
 enum class Submit { Enter, Click };
-enum class Server { AsSampled, RefusesWithoutMessage, Unreachable };
+enum class Server { AsSampled, RefusesWithoutMessage, Unreachable, Untrusted };
 
 void typeInto(SigninScreensFixture& f, const QString& name, const QString& text) {
     QLineEdit* edit = f.lineEdit(name);
@@ -140,18 +140,24 @@ private slots:
         QTest::addColumn<bool>("pinStored");
         QTest::addColumn<bool>("signsIn");
         QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("problem"); // under the form; empty: none shown
 
         QTest::newRow("Enter, no passcode yet: creation, then home")
-            << kPassword << Submit::Enter << Server::AsSampled << false << true << QStringList{};
+            << kPassword << Submit::Enter << Server::AsSampled << false << true << QStringList{} << QString();
         QTest::newRow("a click with a stored passcode goes straight home")
-            << kPassword << Submit::Click << Server::AsSampled << true << true << QStringList{};
+            << kPassword << Submit::Click << Server::AsSampled << true << true << QStringList{} << QString();
         QTest::newRow("a refusal shows the server's message and keeps the form")
             << QStringLiteral("Wrong-pass1") << Submit::Enter << Server::AsSampled << false << false
-            << QStringList{QStringLiteral("Invalid username or password")};
+            << QStringList{QStringLiteral("Invalid username or password")} << QString();
         QTest::newRow("a refusal without a message shows nothing")
-            << kPassword << Submit::Click << Server::RefusesWithoutMessage << false << false << QStringList{};
-        QTest::newRow("no connection shows nothing")
-            << kPassword << Submit::Enter << Server::Unreachable << false << false << QStringList{};
+            << kPassword << Submit::Click << Server::RefusesWithoutMessage << false << false << QStringList{}
+            << QString();
+        QTest::newRow("no connection says so under the form")
+            << kPassword << Submit::Enter << Server::Unreachable << false << false << QStringList{}
+            << QStringLiteral("Cannot reach the Notewise server");
+        QTest::newRow("an untrusted certificate says so under the form")
+            << kPassword << Submit::Click << Server::Untrusted << false << false << QStringList{}
+            << QStringLiteral("The server's certificate is not trusted");
     }
 
     void signIn() {
@@ -161,6 +167,7 @@ private slots:
         QFETCH(bool, pinStored);
         QFETCH(bool, signsIn);
         QFETCH(QStringList, messages);
+        QFETCH(QString, problem);
         SigninScreensFixture f;
         if (pinStored)
             f.storePin(QStringLiteral("9753"));
@@ -171,6 +178,8 @@ private slots:
         openLanding(f);
         if (server == Server::Unreachable)
             f.signin().protocol().pointAtClosedPort();
+        if (server == Server::Untrusted)
+            f.signin().protocol().setExtraCaFile(QString());
 
         typeInto(f, QStringLiteral("emailLineEdit"), kEmail);
         typeInto(f, QStringLiteral("passwordLineEdit"), password);
@@ -203,8 +212,14 @@ private slots:
         }
 
         QTRY_VERIFY(!f.loaderShown());
-        if (server != Server::Unreachable)
+        if (server == Server::AsSampled || server == Server::RefusesWithoutMessage)
             QCOMPARE(f.server().countFor(kLogin), 1);
+        // The handshake failed, so no request reached the server.
+        if (server == Server::Untrusted)
+            QCOMPARE(f.server().countFor(kLogin), 0);
+        QCOMPARE(f.shown(QStringLiteral("signInProblemLabel")), !problem.isEmpty());
+        if (!problem.isEmpty())
+            QCOMPARE(labelText(f, QStringLiteral("signInProblemLabel")), problem);
         QTest::qWait(30);
         QCOMPARE(f.route(), QStringLiteral("/landing_screen"));
         QVERIFY(!f.passcodeScreen());

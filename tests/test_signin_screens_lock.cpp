@@ -1,18 +1,25 @@
 #include "signin_screens_fixture.h"
 
-#include "Services/local_auth_services.h"
+#include "run_task.h"
+
+#include "Bloc/app_lock/passcode_lock_controller.h"
+#include "Models/upload_audio_model.h"
+#include "Services/hive_services.h"
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
 #include "Utils/delays.h"
 #include "Utils/navigator.h"
+#include "Views/app_lock/app_lock.h"
 #include "Views/app_lock/passcode_screen.h"
 #include "stand_in_server.h"
 #include "stand_in_signin_actions.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
 #include <QToolButton>
 
+using test_support::runTask;
 using test_support::SigninScreensFixture;
 
 Q_DECLARE_METATYPE(DeviceAuthResult)
@@ -32,14 +39,38 @@ void click(SigninScreensFixture& f, const QString& name) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// A recording made here that waits for upload.
+void queueRecording(SigninScreensFixture& f) {
+    const QString path = f.signin().protocol().temporaryFolder() + QStringLiteral("/audio-1.m4a");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("audio") == 5);
+    file.close();
+    UploadAudioModel model;
+    model.patientName = QStringLiteral("Queued Patient");
+    model.patientType = QStringLiteral("New Patient");
+    model.audioId = QStringLiteral("0");
+    model.audioCompleted = true;
+    model.recordedPath = path;
+    QVERIFY(runTask(getIt<HiveServices>().pendingUploads().storePendingUploadAudios(model)).value_or(false));
+}
+
 } // namespace
 
 class TestSigninScreensLock : public QObject {
     Q_OBJECT
 
 private slots:
+    void withoutTokenLandingOpensAfterThreeSecondsAndNothingIsSent_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("no token stored") << QString();
+        QTest::newRow("an empty token is no session") << QString("");
+    }
+
     void withoutTokenLandingOpensAfterThreeSecondsAndNothingIsSent() {
+        QFETCH(QString, stored);
         SigninScreensFixture f;
+        if (!stored.isNull())
+            f.storeToken(stored);
         Delays::setScale(kSplashScale);
         QElapsedTimer clock;
         clock.start();
@@ -52,6 +83,7 @@ private slots:
         QVERIFY2(clock.elapsed() >= 28, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(!f.passcodeScreen());
         QCOMPARE(f.server().requests().size(), 0);
+        QVERIFY(!getIt<LocalDatas>().jwt);
     }
 
     void tokenWithoutUsablePasscodeCreatesOneThenOpensHome_data() {
@@ -270,6 +302,57 @@ private slots:
         QCOMPARE(Navigator::root()->routeNames(), QStringList{QStringLiteral("/landing_screen")});
     }
 
+    void logOutFromTheLockAsksBeforeDiscardingQueuedRecordings_data() {
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("Cancel keeps the session, the queue and the lock") << false;
+        QTest::newRow("OK ends the session and empties the queue") << true;
+    }
+
+    void logOutFromTheLockAsksBeforeDiscardingQueuedRecordings() {
+        QFETCH(bool, confirmed);
+        using Answer = SigninScreensFixture::AlertAnswer;
+        SigninScreensFixture f;
+        f.storeToken(kToken);
+        f.storePin(QStringLiteral("2468"));
+        queueRecording(f);
+        const QString recording =
+            getIt<HiveServices>().pendingUploads().getPendingUploadAudios().first().recordedPath.value();
+        // "Log Out" in the forgotten-passcode alert, then the answer to the discard question.
+        f.answerAlertsInTurn({Answer::Ok, confirmed ? Answer::Ok : Answer::Cancel});
+        f.start();
+        QTRY_VERIFY(f.passcodeScreen());
+
+        f.typePasscode(QStringLiteral("0000"));
+        f.typePasscode(QStringLiteral("0000"));
+        f.typePasscode(QStringLiteral("0000"));
+        QTRY_COMPARE(f.alerts().size(), 2);
+        QCOMPARE(f.alerts().at(0).title, kForgotText);
+        QCOMPARE(f.alerts().at(1).title, QStringLiteral("1 recording is waiting for upload and will be discarded if "
+                                                        "you log out. Log out anyway?"));
+
+        if (confirmed) {
+            QTRY_COMPARE(f.route(), QStringLiteral("/landing_screen"));
+            QVERIFY(!f.passcodeScreen());
+            QVERIFY(!getIt<LocalDatas>().jwt);
+            QVERIFY(!f.storedToken());
+            QVERIFY(!f.storedPin());
+            QVERIFY(getIt<HiveServices>().pendingUploads().getPendingUploadAudios().isEmpty());
+            QVERIFY(!QFile::exists(recording));
+            return;
+        }
+        // Kept: still locked, nothing lost, and the passcode still unlocks.
+        QTRY_VERIFY(f.passcodeScreen() && !f.passcodeScreen()->controller()->isBusy());
+        QCOMPARE(f.route(), QStringLiteral("/"));
+        QCOMPARE(f.storedToken(), std::optional<QString>(kToken));
+        QCOMPARE(getIt<LocalDatas>().jwt, std::optional<QString>(kToken));
+        QCOMPARE(f.storedPin(), std::optional<QString>(QStringLiteral("2468")));
+        QCOMPARE(getIt<HiveServices>().pendingUploads().getPendingUploadAudios().size(), 1);
+        QVERIFY(QFile::exists(recording));
+        f.typePasscode(QStringLiteral("2468"));
+        QTRY_COMPARE(f.route(), QStringLiteral("/home"));
+        QCOMPARE(getIt<HiveServices>().pendingUploads().getPendingUploadAudios().size(), 1);
+    }
+
     void fingerprintButton_data() {
         QTest::addColumn<DeviceAuthResult>("answer");
         QTest::addColumn<bool>("unlocks");
@@ -316,10 +399,9 @@ private slots:
         QTRY_COMPARE(f.route(), QStringLiteral("/landing_screen"));
 
         auto result = std::make_shared<std::optional<bool>>();
-        auto waiting =
-            getIt<LocalAuthServices>().lockScreen(f.page(), QStringLiteral("2468"), true).then([result](bool unlocked) {
-                *result = unlocked;
-            });
+        auto waiting = AppLock::lockScreen(f.page(), QStringLiteral("2468"), true).then([result](bool unlocked) {
+            *result = unlocked;
+        });
         QTRY_VERIFY(f.passcodeScreen());
         PasscodeScreen* screen = f.passcodeScreen();
         QVERIFY(f.shown(QStringLiteral("passcodeCancelButton")));

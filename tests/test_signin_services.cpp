@@ -18,6 +18,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+Q_DECLARE_METATYPE(SignInResult)
+
 using test_support::runTask;
 using test_support::SigninFixture;
 
@@ -30,8 +32,8 @@ const QString kNotes = QStringLiteral("ParlixNotes");
 const QString kUser = QStringLiteral("ParlixUser");
 
 bool signIn(const QString& password, const QString& userName = kEmail) {
-    const std::optional<bool> result = runTask(getIt<ApiServices>().login(password, userName));
-    return result.value_or(false);
+    const std::optional<SignInResult> result = runTask(getIt<ApiServices>().login(password, userName));
+    return result == SignInResult::SignedIn;
 }
 
 QString bearer(const StandInRequest& request) {
@@ -109,6 +111,41 @@ private slots:
             QVERIFY(!fixture.keychain()->secrets.contains(QStringLiteral("jwt")));
             QCOMPARE(fixture.actionsReceived(), QStringList{QStringLiteral("chkUserWebLogin")});
         }
+    }
+
+    void signInWithoutAnAnswerSaysWhy_data() {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<SignInResult>("result");
+        QTest::newRow("nothing listens on the port") << 0 << SignInResult::Unreachable;
+        QTest::newRow("a certificate the app does not trust") << 1 << SignInResult::UntrustedServer;
+        QTest::newRow("the connection dropped without an answer") << 2 << SignInResult::Unreachable;
+        QTest::newRow("no answer within the time-out") << 3 << SignInResult::Unreachable;
+        QTest::newRow("an answer with status 500 is the server's answer") << 4 << SignInResult::Refused;
+    }
+
+    void signInWithoutAnAnswerSaysWhy() {
+        using namespace std::chrono_literals;
+        QFETCH(int, fault);
+        QFETCH(SignInResult, result);
+        SigninFixture fixture(300ms);
+        const QString action = QStringLiteral("chkUserWebLogin");
+        if (fault == 0)
+            fixture.protocol().pointAtClosedPort();
+        else if (fault == 1)
+            fixture.protocol().setExtraCaFile(QString());
+        else if (fault == 2)
+            fixture.server().setFault(action, StandInFault::dropped());
+        else if (fault == 3)
+            fixture.server().setFault(action, StandInFault::delayed(2s));
+        else
+            fixture.server().setFault(action, StandInFault::withStatus(500));
+
+        QCOMPARE(runTask(getIt<ApiServices>().login(kPassword, kEmail), 15s), std::optional<SignInResult>(result));
+        // Nothing of a session, and no message: the form says why.
+        QCOMPARE(getIt<LocalDatas>().jwt, std::nullopt);
+        QCOMPARE(getIt<HiveServices>().getJwtToken(), std::nullopt);
+        QVERIFY(fixture.snacks().isEmpty());
+        QCOMPARE(fixture.server().countFor(QStringLiteral("getUserBasicInfo")), 0);
     }
 
     void signInSendsItsFieldsAndLoadsTheBasicData() {

@@ -44,6 +44,14 @@ enum class Refusal {
     BannerOrFallback,  // the `message` on the top banner, or "Something Went Wrong !"
 };
 
+// How a sign-in ended.
+enum class SignInResult {
+    SignedIn,
+    Refused,         // the server answered without a session; what it said, if anything, is shown
+    Unreachable,     // no answer: no connection, the connection refused or dropped, or a time-out
+    UntrustedServer, // the server's certificate is not trusted, so nothing was sent
+};
+
 // One server action: where it goes, what it carries and how its answer is judged.
 struct ApiRequest {
     enum class Verb { Post, Get };
@@ -114,8 +122,8 @@ public:
     static constexpr QLatin1StringView fallbackMessage{"Something Went Wrong !"};
 
     // signin_services: sign-in, password recovery, log-out and password change.
-    // True when the provider is signed in and the basic data are loaded.
-    QCoro::Task<bool> login(QString password, QString userName);
+    // SignedIn once the provider is signed in and the basic data are loaded.
+    QCoro::Task<SignInResult> login(QString password, QString userName);
     // The steps after a passed sign-in: the session token, the specialties and the basic data.
     QCoro::Task<> doBasicThings(QString token);
     QCoro::Task<bool> forgotPassword(QString email);

@@ -3,6 +3,7 @@
 #include "Models/ordered_json.h"
 #include "Services/basic_data_settings.h"
 #include "Services/device_info_services.h"
+#include "Services/dio_services.h"
 #include "Services/hive_services.h"
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
@@ -37,9 +38,26 @@ ApiRequest recoveryRequest(const QString& action, const OrderedJsonObject& body)
         .reporting(Refusal::MessageOrFallback);
 }
 
+// A sign-in that got no answer says why; every other failure is the server's answer.
+std::optional<SignInResult> unanswered(const ApiError& error) {
+    switch (error.kind) {
+    case ApiError::Kind::Tls:
+        return SignInResult::UntrustedServer;
+    case ApiError::Kind::Connection:
+    case ApiError::Kind::Timeout:
+    case ApiError::Kind::Refused:
+        return SignInResult::Unreachable;
+    case ApiError::Kind::HttpStatus:
+    case ApiError::Kind::Unreadable:
+    case ApiError::Kind::File:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
-QCoro::Task<bool> ApiServices::login(QString password, QString userName) {
+QCoro::Task<SignInResult> ApiServices::login(QString password, QString userName) {
     QPointer<ApiServices> self(this);
     const std::optional<QString> deviceId = getIt<DeviceInfoServices>().getAndroidId();
 
@@ -54,17 +72,26 @@ QCoro::Task<bool> ApiServices::login(QString password, QString userName) {
                                    .withoutToken()
                                    .reporting(Refusal::Message);
 
-    const std::optional<ApiAnswer> answer = co_await call(request);
-    if (!self || !answer)
-        co_return false;
+    // As call() sends it, keeping the reason a request got no answer for the form to show. No temporaries
+    // in the co_await expression: GCC 12 mishandles their lifetime.
+    const RequestOptions options{headersFor(request), request.contentType};
+    QCoro::Task<ApiResult<HttpAnswer>> sending = getIt<DioServices>().postMethod(request.url, request.body, options);
+    ApiResult<HttpAnswer> outcome = co_await sending;
+    if (!self)
+        co_return SignInResult::Refused;
+    const std::optional<ApiAnswer> answer = evaluate(request, outcome);
+    if (!answer) {
+        const std::optional<SignInResult> why = outcome.ok() ? std::nullopt : unanswered(outcome.error());
+        co_return why.value_or(SignInResult::Refused);
+    }
     // A passed answer without a token is no sign-in: nothing of a session is kept.
     const QJsonValue token = answer->data().toObject().value(jwtKey);
     if (!token.isString() || token.toString().isEmpty()) {
         reportUnreadable(request, QStringLiteral("the answer carries no token"));
-        co_return false;
+        co_return SignInResult::Refused;
     }
     co_await doBasicThings(token.toString());
-    co_return true;
+    co_return SignInResult::SignedIn;
 }
 
 QCoro::Task<> ApiServices::doBasicThings(QString token) {

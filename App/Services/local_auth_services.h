@@ -6,27 +6,23 @@
 
 #include <optional>
 
-class QWidget;
-
-// The app lock: the screen that creates the passcode, the lock screen that asks for it, and the device
-// owner's own unlock. The passcode itself lives in the local store.
+// The app lock's authentication: the stored passcode (kept in the local store) and the device owner's own
+// check. The screens that ask for the passcode live with the app lock's views.
 class LocalAuthServices {
 public:
     static constexpr int kPasscodeLength = 4;
-    // Every third wrong entry in a row offers to sign in again.
-    static constexpr int kWrongEntriesBeforeAlert = 3;
 
     // The stored passcode when it can be typed on the keypad; an empty text or one with anything but
     // digits counts as no passcode, so the provider creates a new one.
     static std::optional<QString> usablePin(const std::optional<QString>& stored);
 
-    // Shows the creation screen over `context`'s window; it cannot be left before a passcode was
-    // stored. True once stored; false when the window went away first.
-    QCoro::Task<bool> createLock(QWidget* context);
-    // Shows the lock screen for `pin`. True when unlocked by the digits or the device owner's check;
-    // false when cancelled (only with `canCancel`), left through "Log Out", or given a passcode that
-    // cannot be typed.
-    QCoro::Task<bool> lockScreen(QWidget* context, QString pin, bool canCancel = false);
+    // The usable stored passcode, if any.
+    std::optional<QString> storedPin() const;
+    // True once the passcode is kept.
+    QCoro::Task<bool> storePin(QString pin);
+    // True once no passcode is kept any more.
+    QCoro::Task<bool> deletePin();
+
     // The device owner's check (biometrics or account password); true when it passed.
     QCoro::Task<bool> authenticate();
 };

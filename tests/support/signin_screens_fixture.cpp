@@ -52,9 +52,10 @@ SigninScreensFixture::SigninScreensFixture()
             return;
         }
         m_alerts << request;
-        if (m_answer == AlertAnswer::Ok && request.pressOk)
+        const AlertAnswer answer = m_answersInTurn.isEmpty() ? m_answer : m_answersInTurn.takeFirst();
+        if (answer == AlertAnswer::Ok && request.pressOk)
             request.pressOk();
-        else if (m_answer == AlertAnswer::Cancel && request.pressCancel)
+        else if (answer == AlertAnswer::Cancel && request.pressCancel)
             request.pressCancel();
     });
 }

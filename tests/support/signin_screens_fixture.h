@@ -49,6 +49,8 @@ public:
 
     // What the next alerts get: OK, Cancel or nothing.
     void answerAlerts(AlertAnswer answer) { m_answer = answer; }
+    // The answers of the next alerts one by one, before the one of answerAlerts.
+    void answerAlertsInTurn(QList<AlertAnswer> answers) { m_answersInTurn = std::move(answers); }
     const QList<DialogRequest>& alerts() const { return m_alerts; }
 
     // A stored session token and passcode, as an earlier run left them.
@@ -91,6 +93,7 @@ private:
     FakeDeviceAuth* m_deviceAuth = nullptr;
     MyApp* m_app = nullptr;
     AlertAnswer m_answer = AlertAnswer::Cancel;
+    QList<AlertAnswer> m_answersInTurn;
     QList<DialogRequest> m_alerts;
     QList<DialogHandle> m_loaders;
 };

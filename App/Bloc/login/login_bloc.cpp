@@ -1,7 +1,6 @@
 #include "Bloc/login/login_bloc.h"
 
 #include "Services/api_services.h"
-#include "Services/service_registry.h"
 #include "Utils/delays.h"
 
 #include <QPointer>
@@ -15,8 +14,9 @@ constexpr auto kAfterAnswer = 2s;
 
 } // namespace
 
-LoginBloc::LoginBloc(QObject* parent)
-    : Bloc<LoginState>(LoginInitial{}, parent) {
+LoginBloc::LoginBloc(ApiServices& api, QObject* parent)
+    : Bloc<LoginState>(LoginInitial{}, parent)
+    , m_api(api) {
     on<SignIn>([this](SignIn event) { return signIn(std::move(event)); });
 }
 
@@ -29,14 +29,24 @@ QCoro::Task<> LoginBloc::signIn(SignIn event) {
         co_return;
     QPointer<LoginBloc> self(this);
     emitState(LoginLoading{});
-    const bool signedIn = co_await getIt<ApiServices>().login(std::move(event.password), std::move(event.email));
+    const SignInResult result = co_await m_api.login(std::move(event.password), std::move(event.email));
     if (!self)
         co_return;
     co_await Delays::wait(kAfterAnswer);
     if (!self)
         co_return;
-    if (signedIn)
+    switch (result) {
+    case SignInResult::SignedIn:
         emitState(LoginSignedIn{});
-    else
+        break;
+    case SignInResult::Refused:
         emitState(LoginRefused{});
+        break;
+    case SignInResult::Unreachable:
+        emitState(LoginUnanswered{LoginUnanswered::Reason::Unreachable});
+        break;
+    case SignInResult::UntrustedServer:
+        emitState(LoginUnanswered{LoginUnanswered::Reason::UntrustedServer});
+        break;
+    }
 }

@@ -8,12 +8,20 @@
 
 #include <variant>
 
+class ApiServices;
+
 struct LoginInitial {};
 // A sign-in runs (and the 2-s pause after it).
 struct LoginLoading {};
+// The server answered without a session.
 struct LoginRefused {};
+// The sign-in got no answer.
+struct LoginUnanswered {
+    enum class Reason { Unreachable, UntrustedServer };
+    Reason reason = Reason::Unreachable;
+};
 struct LoginSignedIn {};
-using LoginState = std::variant<LoginInitial, LoginLoading, LoginRefused, LoginSignedIn>;
+using LoginState = std::variant<LoginInitial, LoginLoading, LoginRefused, LoginUnanswered, LoginSignedIn>;
 
 // The password and the e-mail address exactly as typed.
 struct SignIn {
@@ -26,10 +34,12 @@ class LoginBloc : public Bloc<LoginState> {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LoginBloc)
 public:
-    explicit LoginBloc(QObject* parent = nullptr);
+    explicit LoginBloc(ApiServices& api, QObject* parent = nullptr);
 
     bool isBusy() const;
 
 private:
     QCoro::Task<> signIn(SignIn event);
+
+    ApiServices& m_api;
 };

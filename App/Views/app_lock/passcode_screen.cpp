@@ -1,6 +1,10 @@
 #include "Views/app_lock/passcode_screen.h"
 
+#include "Bloc/app_lock/passcode_lock_controller.h"
+#include "Services/local_auth_services.h"
 #include "Services/local_datas.h"
+#include "Services/service_registry.h"
+#include "Services/user_messages.h"
 #include "Utils/app_images.h"
 #include "Utils/app_style.h"
 #include "Utils/delays.h"
@@ -28,6 +32,7 @@ constexpr int kDotSize = 16;
 constexpr int kDotGap = 18;
 const QColor kVeil(0, 0, 0, 51);
 const QString kBackspaceIcon = QStringLiteral(":/signin/backspace.svg");
+const QString kFingerprintIcon = QStringLiteral(":/signin/fingerprint.svg");
 
 } // namespace
 
@@ -67,9 +72,10 @@ private:
     int m_filled = 0;
 };
 
-PasscodeScreen::PasscodeScreen(QWidget* host, PasscodeScreenOptions options)
+PasscodeScreen::PasscodeScreen(QWidget* host, PasscodeLockRequest request)
     : QWidget(host)
-    , m_options(std::move(options))
+    , m_controller(
+          new PasscodeLockController(getIt<LocalAuthServices>(), getIt<UserMessages>(), std::move(request), this))
     , m_completion(std::make_shared<RouteCompletion>()) {
     setObjectName(QStringLiteral("passcodeScreen"));
     setFocusPolicy(Qt::StrongFocus);
@@ -94,10 +100,9 @@ PasscodeScreen::PasscodeScreen(QWidget* host, PasscodeScreenOptions options)
     titleFont.setPixelSize(qRound(ScreenUnits::sp(20)));
     titleFont.setWeight(QFont::Medium);
     m_title->setFont(titleFont);
-    m_title->setText(m_options.title);
     column->addWidget(m_title, 0, Qt::AlignHCenter);
 
-    m_dots = new PasscodeDots(m_options.digits, m_panel);
+    m_dots = new PasscodeDots(m_controller->digits(), m_panel);
     column->addWidget(m_dots, 0, Qt::AlignHCenter);
 
     auto* keys = new QGridLayout;
@@ -121,7 +126,7 @@ PasscodeScreen::PasscodeScreen(QWidget* host, PasscodeScreenOptions options)
         key->setText(QString::number(digit));
         key->setFont(keyFont);
         key->setProperty("role", QStringLiteral("passcodeKey"));
-        connect(key, &QToolButton::clicked, this, [this, digit] { typeDigit(digit); });
+        connect(key, &QToolButton::clicked, m_controller, [this, digit] { m_controller->typeDigit(digit); });
         if (digit == 0)
             keys->addWidget(key, 3, 1);
         else
@@ -130,18 +135,18 @@ PasscodeScreen::PasscodeScreen(QWidget* host, PasscodeScreenOptions options)
 
     m_custom = makeButton(QStringLiteral("passcodeCustomButton"));
     m_custom->setProperty("role", QStringLiteral("passcodePlain"));
-    QToolButton* customButton = m_custom;
-    const QIcon customIcon = m_options.customButtonIcon;
-    AppStyle::followPalette(customButton, [customButton, customIcon] {
-        customButton->setIcon(
-            KitIcons::recoloured(customIcon, customButton->palette().color(QPalette::WindowText), QSize(28, 28)));
-    });
-    m_custom->setToolTip(m_options.customButtonToolTip);
-    m_custom->setVisible(!m_options.customButtonIcon.isNull());
-    connect(m_custom, &QToolButton::clicked, this, [this] {
-        if (!m_busy && m_options.onCustomButton)
-            m_options.onCustomButton(this);
-    });
+    // The device owner's unlock, on the lock screen only.
+    if (m_controller->offersDeviceOwner()) {
+        QToolButton* customButton = m_custom;
+        const QIcon customIcon(kFingerprintIcon);
+        AppStyle::followPalette(customButton, [customButton, customIcon] {
+            customButton->setIcon(
+                KitIcons::recoloured(customIcon, customButton->palette().color(QPalette::WindowText), QSize(28, 28)));
+        });
+    }
+    m_custom->setToolTip(QStringLiteral("Unlock as the device owner"));
+    m_custom->setVisible(m_controller->offersDeviceOwner());
+    connect(m_custom, &QToolButton::clicked, m_controller, &PasscodeLockController::unlockByDeviceOwner);
     keys->addWidget(m_custom, 3, 0);
 
     // Delete and cancel share the cell right of the 0.
@@ -153,7 +158,7 @@ PasscodeScreen::PasscodeScreen(QWidget* host, PasscodeScreenOptions options)
             KitIcons::tinted(kBackspaceIcon, deleteButton->palette().color(QPalette::WindowText), QSize(28, 28)));
     });
     m_delete->setToolTip(QStringLiteral("Delete"));
-    connect(m_delete, &QToolButton::clicked, this, &PasscodeScreen::deleteDigit);
+    connect(m_delete, &QToolButton::clicked, m_controller, &PasscodeLockController::deleteDigit);
     keys->addWidget(m_delete, 3, 2);
     m_cancel = makeButton(QStringLiteral("passcodeCancelButton"));
     m_cancel->setProperty("role", QStringLiteral("passcodePlain"));
@@ -163,12 +168,14 @@ PasscodeScreen::PasscodeScreen(QWidget* host, PasscodeScreenOptions options)
             KitIcons::tinted(AppImages::close, cancelButton->palette().color(QPalette::WindowText), QSize(28, 28)));
     });
     m_cancel->setToolTip(QStringLiteral("Cancel"));
-    connect(m_cancel, &QToolButton::clicked, this, &PasscodeScreen::cancel);
+    connect(m_cancel, &QToolButton::clicked, m_controller, &PasscodeLockController::cancel);
     keys->addWidget(m_cancel, 3, 2);
     column->addLayout(keys);
 
+    connect(m_controller, &PasscodeLockController::changed, this, &PasscodeScreen::render);
+    connect(m_controller, &PasscodeLockController::finished, this, [this](bool result) { dismiss(result); });
     host->installEventFilter(this);
-    updateControls();
+    render();
     hide();
 }
 
@@ -194,38 +201,30 @@ void PasscodeScreen::dismiss(const QVariant& result) {
     if (m_leaving)
         return;
     m_leaving = true;
-    m_busy = true;
+    m_controller->setBusy(true);
     hide();
     deleteLater();
     m_completion->finish(result);
-}
-
-void PasscodeScreen::setBusy(bool busy) {
-    m_busy = busy;
-}
-
-void PasscodeScreen::restart() {
-    m_entered.clear();
-    m_firstEntry.clear();
-    m_confirming = false;
-    m_title->setText(m_options.title);
-    updateControls();
 }
 
 QString PasscodeScreen::title() const {
     return m_title->text();
 }
 
+int PasscodeScreen::enteredDigits() const {
+    return m_controller->entered();
+}
+
 void PasscodeScreen::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        typeDigit(key - Qt::Key_0);
+        m_controller->typeDigit(key - Qt::Key_0);
     else if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
-        deleteDigit();
+        m_controller->deleteDigit();
     else if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        confirm();
+        m_controller->confirm();
     else if (key == Qt::Key_Escape)
-        cancel();
+        m_controller->cancel();
     // Nothing reaches the screen beneath.
     event->accept();
 }
@@ -251,79 +250,11 @@ bool PasscodeScreen::focusNextPrevChild(bool) {
     return true;
 }
 
-void PasscodeScreen::typeDigit(int digit) {
-    if (m_busy || m_entered.size() >= m_options.digits)
-        return;
-    m_entered.append(QChar(u'0' + digit));
-    updateControls();
-    if (m_entered.size() == m_options.digits)
-        confirm();
-}
-
-void PasscodeScreen::deleteDigit() {
-    if (m_busy || m_entered.isEmpty())
-        return;
-    m_entered.chop(1);
-    updateControls();
-}
-
-void PasscodeScreen::confirm() {
-    if (m_busy || m_entered.size() != m_options.digits)
-        return;
-    const QString entry = m_entered;
-    m_entered.clear();
-    updateControls();
-
-    if (m_options.mode == PasscodeScreenOptions::Mode::Create) {
-        if (!m_confirming) {
-            m_firstEntry = entry;
-            m_confirming = true;
-            m_title->setText(m_options.confirmTitle);
-            return;
-        }
-        if (entry != m_firstEntry) {
-            refuse();
-            return;
-        }
-        if (m_options.onConfirmed)
-            m_options.onConfirmed(this, entry);
-        return;
-    }
-
-    if (entry == m_options.correctString) {
-        if (m_options.onUnlocked)
-            m_options.onUnlocked(this);
-        return;
-    }
-    refuse();
-    if (m_options.maxRetries <= 0)
-        return;
-    if (m_attempt >= m_options.maxRetries) {
-        m_attempt = 1;
-        if (m_options.onMaxRetries)
-            m_options.onMaxRetries(this);
-    } else {
-        ++m_attempt;
-    }
-}
-
-void PasscodeScreen::cancel() {
-    // Escape and the clear control only while nothing is entered, as the control is shown.
-    if (m_busy || !m_options.canCancel || !m_entered.isEmpty())
-        return;
-    if (m_options.onCancelled)
-        m_options.onCancelled(this);
-}
-
-void PasscodeScreen::refuse() {
-    m_entered.clear();
-    updateControls();
-}
-
-void PasscodeScreen::updateControls() {
-    m_dots->setFilled(static_cast<int>(m_entered.size()));
-    m_delete->setVisible(!m_entered.isEmpty());
-    m_cancel->setVisible(m_entered.isEmpty() && m_options.canCancel);
+void PasscodeScreen::render() {
+    m_title->setText(m_controller->title());
+    m_dots->setFilled(m_controller->entered());
+    m_delete->setVisible(m_controller->entered() > 0);
+    m_cancel->setVisible(m_controller->offersCancel());
 }
 
 void PasscodeScreen::relayout() {

@@ -1,58 +1,26 @@
 #pragma once
 
-#include <QIcon>
 #include <QString>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 class QLabel;
 class QToolButton;
 class RouteCompletion;
 class PasscodeDots;
-class PasscodeScreen;
-
-// What one passcode keypad screen asks for.
-struct PasscodeScreenOptions {
-    enum class Mode {
-        Verify, // the digits must equal `correctString`
-        Create, // a first entry, then the same digits again
-    };
-
-    Mode mode = Mode::Verify;
-    QString title;
-    QString confirmTitle; // Create: the title while the first entry is repeated
-    QString correctString;
-    int digits = 4;
-    // A clear control closes the screen (and Escape does) while no digit is entered.
-    bool canCancel = false;
-
-    // The button left of the 0, e.g. the device-owner unlock; none without an icon. A single-colour
-    // icon, drawn in the theme's header colour.
-    QIcon customButtonIcon;
-    QString customButtonToolTip;
-    std::function<void(PasscodeScreen*)> onCustomButton;
-
-    // Verify: every `maxRetries`-th wrong entry in a row calls `onMaxRetries` and counts from 1 again.
-    int maxRetries = 0;
-    std::function<void(PasscodeScreen*)> onMaxRetries;
-
-    // Each is handed the screen it came from.
-    std::function<void(PasscodeScreen*)> onUnlocked;
-    std::function<void(PasscodeScreen*, const QString& passcode)> onConfirmed;
-    std::function<void(PasscodeScreen*)> onCancelled;
-};
+class PasscodeLockController;
+struct PasscodeLockRequest;
 
 // A passcode keypad over the whole window: a title, a dot per digit and the keys 0 to 9, on a black
 // veil at 20%. It slides in from below and keeps the keyboard: digits type, Backspace deletes, Enter
-// confirms a full entry, Escape cancels where cancelling is allowed. The entered digits never leave it
-// except through the option callbacks.
+// confirms a full entry, Escape cancels where cancelling is allowed. Its controller runs the entry; the
+// screen leaves with the controller's result.
 class PasscodeScreen : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PasscodeScreen)
 public:
-    PasscodeScreen(QWidget* host, PasscodeScreenOptions options);
+    PasscodeScreen(QWidget* host, PasscodeLockRequest request);
     ~PasscodeScreen() override;
 
     // Shows the screen over everything on its window and takes the keyboard focus.
@@ -62,14 +30,10 @@ public:
     // Finishes when the screen leaves, also when its window goes first (then without a value).
     std::shared_ptr<RouteCompletion> completion() const { return m_completion; }
 
-    // While busy the keypad takes no input (a passcode being stored, a log-out running).
-    void setBusy(bool busy);
-    bool isBusy() const { return m_busy; }
-    // Starts the current step again with no digit entered.
-    void restart();
+    PasscodeLockController* controller() const { return m_controller; }
 
     QString title() const;
-    int enteredDigits() const { return static_cast<int>(m_entered.size()); }
+    int enteredDigits() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -79,21 +43,11 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    void typeDigit(int digit);
-    void deleteDigit();
-    void confirm();
-    void cancel();
-    void refuse();
-    void updateControls();
+    void render();
     void relayout();
 
-    PasscodeScreenOptions m_options;
+    PasscodeLockController* m_controller;
     std::shared_ptr<RouteCompletion> m_completion;
-    QString m_entered;
-    QString m_firstEntry;
-    bool m_confirming = false;
-    int m_attempt = 1;
-    bool m_busy = false;
     bool m_leaving = false;
 
     QWidget* m_panel = nullptr;

@@ -108,6 +108,5 @@ bool LandingScreen::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LandingScreen::rememberAsContext() {
-    if (serviceRegistry().isRegistered<LocalDatas>())
-        CurrentScreen::set(this);
+    CurrentScreen::set(this);
 }

@@ -1,8 +1,8 @@
 #include "Views/landing/login_screen.h"
 
 #include "Bloc/login/login_bloc.h"
+#include "Services/api_services.h"
 #include "Services/build_config.h"
-#include "Services/hive_services.h"
 #include "Services/local_auth_services.h"
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
@@ -13,6 +13,7 @@
 #include "Utils/gradient_button.h"
 #include "Utils/screen_units.h"
 #include "Utils/text_extensions.h"
+#include "Views/app_lock/app_lock.h"
 
 #include "plugin_registry.h"
 #include "url_launcher/url_launcher_plugin.h"
@@ -29,6 +30,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+const QString kUnreachable = QStringLiteral("Cannot reach the Notewise server");
+const QString kUntrusted = QStringLiteral("The server's certificate is not trusted");
 
 QFont boldFont(int pixelSize) {
     return AppStyle::font(pixelSize, QFont::Bold);
@@ -69,7 +73,8 @@ protected:
 
 LoginScreen::LoginScreen(QWidget* parent)
     : QFrame(parent)
-    , m_bloc(new LoginBloc(this)) {
+    , m_auth(getIt<LocalAuthServices>())
+    , m_bloc(new LoginBloc(getIt<ApiServices>(), this)) {
     setObjectName(QStringLiteral("LoginScreen"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -116,6 +121,16 @@ LoginScreen::LoginScreen(QWidget* parent)
         QStringLiteral("Sign In"), [this] { signIn(); }, card);
     m_signIn->setObjectName(QStringLiteral("signInButton"));
     form->addWidget(m_signIn);
+
+    // Why the last sign-in got no answer; the server's own refusals come as its messages instead.
+    m_problem = new QLabel(card);
+    m_problem->setObjectName(QStringLiteral("signInProblemLabel"));
+    m_problem->setTextFormat(Qt::PlainText);
+    m_problem->setWordWrap(true);
+    m_problem->setAlignment(Qt::AlignCenter);
+    m_problem->setProperty("role", QStringLiteral("fieldError"));
+    m_problem->hide();
+    form->addWidget(m_problem);
 
     m_forgot = textButton(QStringLiteral("Forgot Password?"), QStringLiteral("forgotPasswordButton"),
                           QStringLiteral("link"), false, card);
@@ -165,13 +180,16 @@ void LoginScreen::signIn() {
     if (!m_form.validate())
         return;
     // The server's words on this sign-in appear on this page.
-    if (serviceRegistry().isRegistered<LocalDatas>())
-        CurrentScreen::set(this);
+    CurrentScreen::set(this);
     m_bloc->add(SignIn{m_password->text(), m_email->text()});
 }
 
 void LoginScreen::stateChanged() {
     const LoginState& state = m_bloc->state();
+    const auto* unanswered = std::get_if<LoginUnanswered>(&state);
+    if (unanswered)
+        m_problem->setText(unanswered->reason == LoginUnanswered::Reason::UntrustedServer ? kUntrusted : kUnreachable);
+    m_problem->setVisible(unanswered != nullptr);
     if (std::holds_alternative<LoginLoading>(state)) {
         if (!m_loader.isOpen())
             m_loader = ContextExtension::showPopUpLoader(this);
@@ -182,17 +200,18 @@ void LoginScreen::stateChanged() {
         auto run = openHome();
         Q_UNUSED(run);
     }
-    // Refused: the form stays as it was, with its texts; the server's message is already shown.
+    // Refused or unanswered: the form stays as it was, with its texts; the server's message, if any, is
+    // already shown.
 }
 
 QCoro::Task<> LoginScreen::openHome() {
     QPointer<LoginScreen> self(this);
-    if (!LocalAuthServices::usablePin(getIt<HiveServices>().getPin())) {
-        co_await getIt<LocalAuthServices>().createLock(this);
+    if (!m_auth.storedPin()) {
+        co_await AppLock::createLock(this);
         if (!self)
             co_return;
         // Home opens only behind a stored passcode.
-        if (!LocalAuthServices::usablePin(getIt<HiveServices>().getPin()))
+        if (!m_auth.storedPin())
             co_return;
     }
     ContextExtension::navigationPushRemoveUntil(this, QStringLiteral("/home"));

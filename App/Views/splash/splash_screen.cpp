@@ -9,6 +9,7 @@
 #include "Utils/context_extension.h"
 #include "Utils/delays.h"
 #include "Utils/screen_units.h"
+#include "Views/app_lock/app_lock.h"
 #include "Views/splash/app_logo.h"
 
 #include <QHBoxLayout>
@@ -77,11 +78,13 @@ SplashScreen::~SplashScreen() = default;
 
 QCoro::Task<> SplashScreen::decide() {
     QPointer<SplashScreen> self(this);
-    // The token is taken as stored; the first server actions show whether it still holds.
-    const std::optional<QString> token = getIt<HiveServices>().getJwtToken();
+    // The token is taken as stored; the first server actions show whether it still holds. An empty one
+    // is no session.
+    std::optional<QString> token = getIt<HiveServices>().getJwtToken();
+    if (token && token->isEmpty())
+        token.reset();
     // The identity the sign-in request will send; this page does not need its answer.
-    if (serviceRegistry().isRegistered<DeviceInfoServices>())
-        getIt<DeviceInfoServices>().getAndroidId();
+    getIt<DeviceInfoServices>().getAndroidId();
 
     if (!token) {
         co_await Delays::wait(kWithoutSession);
@@ -98,14 +101,14 @@ QCoro::Task<> SplashScreen::decide() {
     if (!self)
         co_return;
 
-    if (const std::optional<QString> pin = LocalAuthServices::usablePin(getIt<HiveServices>().getPin())) {
-        const bool unlocked = co_await getIt<LocalAuthServices>().lockScreen(this, *pin);
+    if (const std::optional<QString> pin = getIt<LocalAuthServices>().storedPin()) {
+        const bool unlocked = co_await AppLock::lockScreen(this, *pin);
         // A lock left through "Log Out" has already opened the landing screen.
         if (!self || !unlocked)
             co_return;
     } else {
         // False only when the window went away before a passcode was stored.
-        const bool created = co_await getIt<LocalAuthServices>().createLock(this);
+        const bool created = co_await AppLock::createLock(this);
         if (!self || !created)
             co_return;
     }
