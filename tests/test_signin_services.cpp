@@ -337,7 +337,7 @@ private slots:
         getIt<LocalDatas>().userInfo = storedSample(QStringLiteral("from before"));
         QVERIFY(runTask(getIt<ApiServices>().getBasicInfo()));
         QCOMPARE(getIt<LocalDatas>().userInfo.has_value(), false);
-        QCOMPARE(fixture.server().countFor(QStringLiteral("/")), 2); // the probe is a POST: sent once more
+        QCOMPARE(fixture.server().countFor(QStringLiteral("/")), 1); // an answered POST is not sent again
     }
 
     void specialtiesReloadInPlace() {
