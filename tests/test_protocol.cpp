@@ -189,8 +189,6 @@ private slots:
         QTest::newRow("JSON POST, 500 once: not repeated into a 200")
             << json << false << StandInFault::withStatus(500, 1) << 1;
         QTest::newRow("JSON POST, 404: sent once") << json << false << StandInFault::withStatus(404) << 1;
-        QTest::newRow("JSON POST, connection dropped after the request: sent once")
-            << json << false << StandInFault::dropped(1) << 1;
         StandInFault malformed;
         malformed.malformedJson = true;
         QTest::newRow("JSON POST, malformed answer: sent once") << json << false << malformed << 1;

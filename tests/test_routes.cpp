@@ -2,6 +2,8 @@
 
 #include "Models/soap.h"
 #include "Models/ticket.h"
+#include "Services/api_services.h"
+#include "Services/dio_services.h"
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
 #include "routes.h"
@@ -10,6 +12,11 @@
 #include <QTest>
 
 namespace {
+
+void registerServerClient() {
+    serviceRegistry().registerSingleton(std::make_unique<DioServices>());
+    serviceRegistry().registerSingleton(std::make_unique<ApiServices>());
+}
 
 QString pageKind(const RouteSettings& settings) {
     const PageRoute route = AppRoutes::generateRoute(settings);
@@ -70,6 +77,8 @@ private slots:
         QFETCH(QVariant, argument);
         QFETCH(QString, page);
         test_support::AppFixture fixture;
+        serviceRegistry().registerSingleton(std::make_unique<LocalDatas>());
+        registerServerClient(); // the home page's bell polls through it
         QCOMPARE(pageKind({name, argument}), page);
     }
 
@@ -85,6 +94,7 @@ private slots:
     void homeMarksHomeReachedEveryTimeAndFades() {
         test_support::AppFixture fixture;
         serviceRegistry().registerSingleton(std::make_unique<LocalDatas>());
+        registerServerClient();
         LocalDatas& datas = getIt<LocalDatas>();
 
         PageRoute first = AppRoutes::generateRoute({QStringLiteral("/home"), {}});
