@@ -152,12 +152,9 @@ QDateTime LocalTimeBatch::convert(const QDate& date, const QTime& time) {
     }
     if (!*known)
         return QDateTime(date, time);
-    const qint64 wallClock = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
-    QDateTime local = QDateTime::fromMSecsSinceEpoch(wallClock - qint64(**known) * 1000, Qt::LocalTime);
-    // The day's offset gives back the same wall time unless the day was misjudged; then ask directly.
-    if (local.date() != date || local.time() != time)
-        return QDateTime(date, time);
-    return local;
+    // The day's one offset, fixed: any local-time conversion would ask the time-zone data again. The
+    // instant and the wall time are those a local date-time of that day has.
+    return QDateTime(date, time, Qt::OffsetFromUTC, **known);
 }
 
 std::optional<QDateTime> parseIsoDateTime(const QString& text) {

@@ -38,7 +38,7 @@ std::optional<QDateTime> parseIsoDateTime(const QString& text);
 // While one lives on a thread, local date-times that parseIsoDateTime reads there take the local offset of
 // their calendar day from one lookup per day instead of one per value: a long list holds thousands, and
 // each lookup asks the system's time-zone data. A day on which the offset changes (daylight saving) is
-// converted value by value as before.
+// converted value by value as before; on the other days the value carries the day's offset itself.
 class LocalTimeBatch {
 public:
     LocalTimeBatch();
