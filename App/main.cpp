@@ -1,10 +1,12 @@
 #include "main.h"
 
 #include "Services/bindings.h"
+#include "Services/build_config.h"
 #include "Services/crash_log.h"
 #include "Services/low_latency_audio_engine.h"
 #include "Services/service_registry.h"
 #include "Services/store_home.h"
+#include "Services/tls_trust.h"
 #include "Utils/navigator.h"
 #include "Utils/overlay_user_messages.h"
 #include "Utils/screen_units.h"
@@ -90,6 +92,8 @@ QCoro::Task<bool> appMain(QWidget* applicationView) {
         co_return false;
     }
     StoreHome::set(documents);
+    // Read once: a CA file changed while the app runs is taken at the next start.
+    TlsTrust::load(BuildConfig::current().extraCaFile);
 
     if (const std::optional<StartupError> error = co_await bindings()) {
         *failed = true;

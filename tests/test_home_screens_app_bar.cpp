@@ -10,10 +10,13 @@
 #include "Utils/navigator.h"
 
 #include <QAction>
+#include <QJsonObject>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+
+Q_DECLARE_METATYPE(StandInFault)
 
 using test_support::click;
 using test_support::HomeScreensFixture;
@@ -96,8 +99,8 @@ private slots:
         QTRY_COMPARE(menuTexts(bell), after);
         QCOMPARE(badge(f), QStringLiteral("3"));
 
-        // A failed poll keeps what the bell holds.
-        f.server().setFault(QStringLiteral("getTicketNotify"), StandInFault::withStatus(500));
+        // A poll that got no answer keeps what the bell holds.
+        f.server().setFault(QStringLiteral("getTicketNotify"), StandInFault::dropped());
         const int polls = f.server().countFor(QStringLiteral("getTicketNotify"));
         QTRY_VERIFY(f.server().countFor(QStringLiteral("getTicketNotify")) >= polls + 3);
         QCOMPARE(badge(f), QStringLiteral("3"));
@@ -110,6 +113,55 @@ private slots:
         QVERIFY(menu);
         menu->actions().first()->trigger();
         QCOMPARE(f.navigator().currentRouteName(), QStringLiteral("/tickets_screen"));
+    }
+
+    // The server answered, just not with a success: that is an empty inbox, not a reason to keep the list.
+    void answeredFailureEmptiesTheBell_data() {
+        QTest::addColumn<StandInFault>("fault");
+        QTest::addColumn<QJsonValue>("answer"); // undefined: the stand-in's own
+        QTest::newRow("status 500") << StandInFault::withStatus(500) << QJsonValue();
+        QTest::newRow("refused") << StandInFault()
+                                 << QJsonValue(QJsonObject{{"status", "error"}, {"message", "No notifications"}});
+    }
+
+    void answeredFailureEmptiesTheBell() {
+        QFETCH(StandInFault, fault);
+        QFETCH(QJsonValue, answer);
+        HomeScreensFixture f;
+        QVERIFY(f.openHome());
+        auto* bell = f.find<NotificationsWidget>(QStringLiteral("notificationsBell"));
+        QTRY_COMPARE(badge(f), QStringLiteral("3"));
+
+        f.server().setFault(QStringLiteral("getTicketNotify"), fault);
+        if (!answer.isUndefined())
+            f.server().addAction(QStringLiteral("getTicketNotify"), QStringLiteral("ParlixNotes"),
+                                 [answer](const StandInRequest&) { return StandInReply::json(answer); });
+        QTRY_COMPARE(badge(f), QString());
+        QCOMPARE(menuTexts(bell), QStringList());
+    }
+
+    void pollSkipsTicksWhileItsRequestIsOut() {
+        HomeScreensFixture f;
+        QVERIFY(f.openHome());
+        auto* bell = f.find<NotificationsWidget>(QStringLiteral("notificationsBell"));
+        QTRY_COMPARE(badge(f), QStringLiteral("3"));
+
+        // Many poll periods pass while this one answer is held back.
+        StandInFault slow = StandInFault::delayed(std::chrono::milliseconds(1500));
+        slow.times = 1;
+        int sentWhenApplied = -1;
+        int sentBefore = -1;
+        connect(&f.server(), &StandInServer::requestReceived, this, [&](const QString& key) {
+            if (key == QLatin1String("getTicketNotify") && sentBefore < 0)
+                sentBefore = f.server().countFor(key) - 1;
+        });
+        connect(bell->poller(), &NotificationsPoller::changed, this,
+                [&] { sentWhenApplied = f.server().countFor(QStringLiteral("getTicketNotify")); });
+        f.server().setFault(QStringLiteral("getTicketNotify"), slow);
+        f.home().advanceNotifications();
+
+        QTRY_VERIFY_WITH_TIMEOUT(sentWhenApplied >= 0, 10000);
+        QCOMPARE(sentWhenApplied, sentBefore + 1);
     }
 
     void badgeText_data() {

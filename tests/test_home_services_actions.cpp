@@ -155,11 +155,19 @@ private slots:
         badDate.insert(QStringLiteral("booktime_date"), QStringLiteral("next week"));
         QJsonObject last = StandInHome::sampleRow(QStringLiteral("4"), today);
         last.insert(QStringLiteral("patient_name"), QStringLiteral("Last Row"));
-        fixture.home().setAppointments(QJsonArray{numbers, numberInText, QStringLiteral("not a row"), badDate, last});
+        // Rows no card action could name.
+        QJsonObject noId = StandInHome::sampleRow(QStringLiteral("5"), today);
+        noId.remove(QStringLiteral("bookingappointment_id"));
+        QJsonObject nullId = StandInHome::sampleRow(QStringLiteral("6"), today);
+        nullId.insert(QStringLiteral("bookingappointment_id"), QJsonValue::Null);
+        QJsonObject objectId = StandInHome::sampleRow(QStringLiteral("7"), today);
+        objectId.insert(QStringLiteral("bookingappointment_id"), QJsonObject{{"id", 7}});
+        fixture.home().setAppointments(
+            QJsonArray{numbers, noId, numberInText, QStringLiteral("not a row"), nullId, badDate, objectId, last});
 
         const auto rows = appointments(QStringLiteral("All"), std::nullopt);
         QVERIFY(rows);
-        // The three unreadable rows are left out; the others keep their order.
+        // The unreadable rows and those without a usable id are left out; the others keep their order.
         QCOMPARE(idsOf(*rows), (QStringList{QStringLiteral("205"), QStringLiteral("4")}));
         QCOMPARE(rows->first().audioId, std::optional<QString>(QStringLiteral("901")));
         QCOMPARE(namesOf(*rows).first(), QStringLiteral("Zoe O'Neil 'Jr'"));
@@ -190,8 +198,8 @@ private slots:
 
         StandInFault malformed;
         malformed.malformedJson = true;
-        QTest::newRow("server error twice") << StandInFault::withStatus(500) << QJsonValue();
-        QTest::newRow("connection dropped twice") << StandInFault::dropped() << QJsonValue();
+        QTest::newRow("server error") << StandInFault::withStatus(500) << QJsonValue();
+        QTest::newRow("connection dropped") << StandInFault::dropped() << QJsonValue();
         QTest::newRow("malformed JSON") << malformed << QJsonValue();
         QTest::newRow("refused") << StandInFault()
                                  << QJsonValue(QJsonObject{{"status", "error"}, {"message", "Session expired"}});
@@ -297,6 +305,25 @@ private slots:
         QVERIFY(fixture.protocol().messages().refusals.isEmpty());
     }
 
+    // Both toggle on the server: one that timed out may have been applied, and sending it again would
+    // undo it.
+    void timedOutToggleIsSentOnce_data() {
+        QTest::addColumn<int>("action");
+        QTest::newRow("mark read") << int(CardAction::Read);
+        QTest::newRow("post to EHR") << int(CardAction::Ehr);
+    }
+
+    void timedOutToggleIsSentOnce() {
+        QFETCH(int, action);
+        HomeServicesFixture fixture(test_support::ProtocolFixture::Options{false, std::chrono::milliseconds(300),
+                                                                           std::chrono::milliseconds(300)});
+        fixture.server().setFault(kReadAction, StandInFault::delayed(std::chrono::milliseconds(1500)));
+        const QString id = idOf(fixture.home().appointments().first().toObject());
+
+        QVERIFY(!runCardAction(CardAction(action), id));
+        QCOMPARE(fixture.server().countFor(kReadAction), 1);
+    }
+
     void ehrPostTakesAnAnswerWithoutSuccessStatus() {
         HomeServicesFixture fixture;
         fixture.server().addAction(kReadAction, QStringLiteral("ParlixNotes"), [](const StandInRequest&) {
@@ -369,19 +396,53 @@ private slots:
         QCOMPARE((*second)->first().notifyTxt, fixture.home().notifications().first()["notifyTxt"].toString());
     }
 
-    void failedOrPartlyUnreadablePolls() {
-        HomeServicesFixture fixture;
-        ApiServices& api = getIt<ApiServices>();
-        fixture.server().setFault(kNotify, StandInFault::withStatus(500));
-        QCOMPARE(*runTask(api.getNotification()), std::nullopt);
+    // Only a request that got no answer leaves the bell's list as it was; any answer that is not a
+    // success is an empty inbox.
+    void pollOutcomes_data() {
+        QTest::addColumn<StandInFault>("fault");
+        QTest::addColumn<QJsonValue>("answer"); // undefined: the stand-in's own
+        QTest::addColumn<int>("listed");        // -1: nothing, the bell keeps its list
 
-        fixture.server().clearFaults();
+        StandInFault malformed;
+        malformed.malformedJson = true;
+        QTest::newRow("connection dropped") << StandInFault::dropped() << QJsonValue() << -1;
+        QTest::newRow("status 500") << StandInFault::withStatus(500) << QJsonValue() << 0;
+        QTest::newRow("malformed answer") << malformed << QJsonValue() << 0;
+        QTest::newRow("refused") << StandInFault() << QJsonValue(QJsonObject{{"status", "error"}, {"message", "No"}})
+                                 << 0;
+        QTest::newRow("status other than success")
+            << StandInFault()
+            << QJsonValue(QJsonObject{{"status", "pending"}, {"data", QJsonArray{StandInHome::sampleNotification(6)}}})
+            << 0;
+    }
+
+    void pollOutcomes() {
+        QFETCH(StandInFault, fault);
+        QFETCH(QJsonValue, answer);
+        QFETCH(int, listed);
+        HomeServicesFixture fixture;
+        fixture.server().setFault(kNotify, fault);
+        if (!answer.isUndefined())
+            fixture.server().addAction(kNotify, QStringLiteral("ParlixNotes"),
+                                       [answer](const StandInRequest&) { return StandInReply::json(answer); });
+        const auto polled = runTask(getIt<ApiServices>().getNotification());
+        QVERIFY(polled);
+        QCOMPARE(polled->has_value(), listed >= 0);
+        if (listed >= 0)
+            QCOMPARE((*polled)->size(), listed);
+    }
+
+    void partlyUnreadablePollKeepsTheReadableEntries() {
+        HomeServicesFixture fixture;
         QJsonObject broken = StandInHome::sampleNotification(7);
         broken.remove(QStringLiteral("notifyTxt"));
-        const QJsonArray list{StandInHome::sampleNotification(6), broken, StandInHome::sampleNotification(8)};
+        QJsonObject withoutId = StandInHome::sampleNotification(9);
+        withoutId.insert(QStringLiteral("id"), QJsonValue::Null);
+        const QJsonArray list{StandInHome::sampleNotification(6), broken, StandInHome::sampleNotification(8),
+                              withoutId};
         fixture.server().addAction(kNotify, QStringLiteral("ParlixNotes"),
                                    [list](const StandInRequest&) { return StandInReply::success(list); });
-        const auto answer = *runTask(api.getNotification());
+        const auto answer = *runTask(getIt<ApiServices>().getNotification());
         QVERIFY(answer);
         QCOMPARE(answer->size(), 2);
         QCOMPARE(answer->last().id, 5008);

@@ -214,8 +214,8 @@ private slots:
         const int listsBefore = fixture.server().countFor(kList);
 
         bloc.add(checkOf(bloc, QStringLiteral("All (9)")));
-        // A failed request is sent once more (and a dropped connection may be retried by Qt itself).
-        const int attempts = change == QLatin1String("error") || change == QLatin1String("dropped") ? 2 : 1;
+        // An answered request is never sent again; a dropped connection may be retried by Qt itself.
+        const int attempts = change == QLatin1String("dropped") ? 2 : 1;
         QTRY_VERIFY(fixture.server().countFor(kList) >= listsBefore + attempts);
         QTest::qWait(100);
 

@@ -6,6 +6,7 @@
 #include "Models/edit_template_model.h"
 #include "Models/feedback_model.h"
 #include "Models/issue_category_model.h"
+#include "Models/json_read.h"
 #include "Models/new_patient.h"
 #include "Models/notifications_model.h"
 #include "Models/ordered_json.h"
@@ -23,6 +24,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QTest>
 #include <QVariant>
 
@@ -145,8 +147,8 @@ class TestModels : public QObject {
     Q_OBJECT
 
 private slots:
-    void numbersReadAsText_data();
-    void numbersReadAsText();
+    void idsReadAsText_data();
+    void idsReadAsText();
 
     void appointmentReading_data();
     void appointmentReading();
@@ -179,6 +181,7 @@ private slots:
     void genderText();
     void appointmentDateTime_data();
     void appointmentDateTime();
+    void localTimesAcrossDaylightSaving();
 
     void requiredKeys_data();
     void requiredKeys();
@@ -205,32 +208,47 @@ private slots:
     void recordsTravelInQVariant();
 };
 
-void TestModels::numbersReadAsText_data() {
+void TestModels::idsReadAsText_data() {
     QTest::addColumn<QJsonValue>("value");
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("text"); // empty: no usable id, so the row is not read at all
+
     QTest::newRow("whole number") << QJsonValue(12) << "12";
     QTest::newRow("whole number sent as double") << QJsonValue(12.0) << "12";
-    QTest::newRow("fraction") << QJsonValue(1.5) << "1.5";
     QTest::newRow("large id") << QJsonValue(qint64(12345678901234)) << "12345678901234";
     QTest::newRow("negative") << QJsonValue(-3) << "-3";
     QTest::newRow("text kept with its zeros") << QJsonValue("007") << "007";
-    QTest::newRow("boolean") << QJsonValue(true) << "true";
-    QTest::newRow("null") << kNull << "null";
-    QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << "null";
+    QTest::newRow("fraction") << QJsonValue(1.5) << "";
+    QTest::newRow("boolean") << QJsonValue(true) << "";
+    QTest::newRow("null") << kNull << "";
+    QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << "";
+    QTest::newRow("empty text") << QJsonValue("") << "";
+    QTest::newRow("the text null") << QJsonValue("null") << "";
+    QTest::newRow("object") << QJsonValue(QJsonObject{{"id", 12}}) << "";
+    QTest::newRow("list") << QJsonValue(QJsonArray{12}) << "";
 }
 
-void TestModels::numbersReadAsText() {
+void TestModels::idsReadAsText() {
     QFETCH(QJsonValue, value);
     QFETCH(QString, text);
-    QJsonObject json{{"template_name", "SOAP"}};
-    if (!value.isUndefined())
-        json.insert("id", value);
-    QCOMPARE(TemplateModel::fromJson(json).id, text);
-    QCOMPARE(TemplateModel::fromJson(json).template_name, QString("SOAP"));
+    const auto withId = [&value](QJsonObject json, const char* key) {
+        if (!value.isUndefined())
+            json.insert(QLatin1String(key), value);
+        return json;
+    };
 
-    const auto patient = SearchPatientModel::fromJson(json.isEmpty() ? json : QJsonObject{{"patient_id", value}});
-    QVERIFY(patient);
-    QCOMPARE(patient->patient_id, value.isUndefined() ? QString("null") : text);
+    const auto chosen = TemplateModel::fromJson(withId(QJsonObject{{"template_name", "SOAP"}}, "id"));
+    QCOMPARE(chosen.has_value(), !text.isEmpty());
+    const auto patient = SearchPatientModel::fromJson(withId(QJsonObject(), "patient_id"));
+    QCOMPARE(patient.has_value(), !text.isEmpty());
+    const auto feedback =
+        FeedbackModel::fromJson(withId(QJsonObject{{"txt_content", "Great"}, {"date", "03/07/2025"}}, "id"));
+    QCOMPARE(feedback.has_value(), !text.isEmpty());
+    if (text.isEmpty())
+        return;
+    QCOMPARE(chosen->id, text);
+    QCOMPARE(chosen->template_name, QString("SOAP"));
+    QCOMPARE(patient->patient_id, text);
+    QCOMPARE(feedback->id, text);
 }
 
 void TestModels::appointmentReading_data() {
@@ -273,6 +291,12 @@ void TestModels::appointmentReading_data() {
     QTest::newRow("booktime_date on no calendar day fails")
         << merged(row, {{"booktime_date", "2025-02-30"}}) << "" << QJsonValue();
     QTest::newRow("numeric booktime_date fails") << merged(row, {{"booktime_date", 20250307}}) << "" << QJsonValue();
+    // Every card action names the row by this id.
+    QTest::newRow("missing bookingappointment_id fails") << without(row, "bookingappointment_id") << "" << QJsonValue();
+    QTest::newRow("null bookingappointment_id fails")
+        << merged(row, {{"bookingappointment_id", kNull}}) << "" << QJsonValue();
+    QTest::newRow("object as bookingappointment_id fails")
+        << merged(row, {{"bookingappointment_id", QJsonObject{{"id", 1}}}}) << "" << QJsonValue();
 }
 
 void TestModels::appointmentReading() {
@@ -884,6 +908,42 @@ void TestModels::appointmentDateTime() {
     QCOMPARE(when.has_value(), expected.isValid());
     if (when)
         QCOMPARE(*when, expected);
+}
+
+void TestModels::localTimesAcrossDaylightSaving() {
+    const QByteArray zone = qgetenv("TZ");
+    const auto restore = qScopeGuard([zone] {
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+    });
+    qputenv("TZ", "America/New_York");
+    struct Row {
+        const char* text;
+        int offset; // seconds east of UTC
+    };
+    // One list read in one go: the days on both sides of each change keep their own offsets.
+    const Row rows[] = {{"2025-03-08 12:00:00", -5 * 3600}, {"2025-03-09 01:30:00", -5 * 3600},
+                        {"2025-03-09 03:30:00", -4 * 3600}, {"2025-03-10T09:00:00", -4 * 3600},
+                        {"2025-11-01 09:00:00", -4 * 3600}, {"2025-11-02 12:00:00", -5 * 3600},
+                        {"2025-11-03", -5 * 3600},          {"2025-03-08 23:59:59", -5 * 3600}};
+    QList<QDateTime> read;
+    {
+        const LocalTimeBatch batch;
+        for (const Row& row : rows)
+            read.append(parseIsoDateTime(QString::fromLatin1(row.text)).value_or(QDateTime()));
+    }
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        const QString text = QString::fromLatin1(rows[i].text);
+        QVERIFY2(read[i].isValid(), rows[i].text);
+        QCOMPARE(read[i].offsetFromUtc(), rows[i].offset);
+        QCOMPARE(
+            read[i].toString(text.size() == 10 ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+            QString(text).replace(u'T', u' '));
+        // The same instant as a value read on its own.
+        QCOMPARE(read[i], parseIsoDateTime(text).value_or(QDateTime()));
+    }
 }
 
 void TestModels::requiredKeys_data() {

@@ -2,20 +2,27 @@
 #include "run_task.h"
 
 #include "Models/ordered_json.h"
+#include "Models/user_info.h"
 #include "Services/api_services.h"
 #include "Services/build_config.h"
 #include "Services/dio_services.h"
 #include "Services/http_services.h"
 #include "Services/service_registry.h"
+#include "Services/tls_trust.h"
 #include "Services/url_genrator.h"
+#include "Utils/logging.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 Q_DECLARE_METATYPE(StandInFault)
 
@@ -52,6 +59,34 @@ QCoro::Task<std::optional<ApiAnswer>> send(Kind kind, ApiRequest request) {
     request.withBody(OrderedJsonObject().insert(QStringLiteral("accId"), URLGenrator::accId));
     return getIt<ApiServices>().call(std::move(request));
 }
+
+// Every message Qt would print while it lives, developer lines included.
+class CapturedLog {
+public:
+    CapturedLog() {
+        QLoggingCategory::setFilterRules(QStringLiteral("notewise.dev.debug=true"));
+        s_lines = &m_lines;
+        m_previous = qInstallMessageHandler(&CapturedLog::capture);
+    }
+    ~CapturedLog() {
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+        QLoggingCategory::setFilterRules(QString());
+    }
+    Q_DISABLE_COPY_MOVE(CapturedLog)
+
+    QString text() const { return m_lines.join(QLatin1Char('\n')); }
+
+private:
+    static void capture(QtMsgType, const QMessageLogContext&, const QString& line) {
+        if (s_lines)
+            s_lines->append(line);
+    }
+
+    static inline QStringList* s_lines = nullptr;
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
+};
 
 QByteArray bytesOfSize(qsizetype size) {
     QByteArray bytes(size, Qt::Uninitialized);
@@ -138,45 +173,43 @@ private slots:
         QCOMPARE(received.field(QStringLiteral("receiver")), QStringLiteral("42"));
     }
 
-    // How many requests the app sends and what the caller gets, for each kind of failure.
-    void failedRequestsAreRepeatedOnlyForJsonPosts_data() {
+    // How many requests the app sends and what the caller gets, for each kind of failure: only a POST that
+    // never reached the server is sent again, since an answered or timed-out one may have been applied.
+    void failedRequestsAreRepeatedOnlyWhenNeverSent_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("closedPort");
         QTest::addColumn<StandInFault>("fault");
         QTest::addColumn<int>("sent");
-        QTest::addColumn<bool>("answered");
 
         const int json = static_cast<int>(Kind::JsonPost);
         const StandInFault none;
-        QTest::newRow("JSON POST, no connection") << json << true << none << 2 << false;
-        QTest::newRow("JSON POST, 500") << json << false << StandInFault::withStatus(500) << 2 << false;
-        QTest::newRow("JSON POST, 500 then 200") << json << false << StandInFault::withStatus(500, 1) << 2 << true;
-        QTest::newRow("JSON POST, connection dropped then 200")
-            << json << false << StandInFault::dropped(1) << 2 << true;
-        QTest::newRow("JSON POST, 404") << json << false << StandInFault::withStatus(404) << 2 << false;
-        QTest::newRow("bare POST, 500") << static_cast<int>(Kind::BarePost) << false << StandInFault::withStatus(500)
-                                        << 2 << false;
+        QTest::newRow("JSON POST, no connection: tried twice") << json << true << none << 2;
+        QTest::newRow("bare POST, no connection: tried twice") << static_cast<int>(Kind::BarePost) << true << none << 2;
+        QTest::newRow("JSON POST, 500: sent once") << json << false << StandInFault::withStatus(500) << 1;
+        QTest::newRow("JSON POST, 500 once: not repeated into a 200")
+            << json << false << StandInFault::withStatus(500, 1) << 1;
+        QTest::newRow("JSON POST, 404: sent once") << json << false << StandInFault::withStatus(404) << 1;
         StandInFault malformed;
         malformed.malformedJson = true;
-        QTest::newRow("JSON POST, malformed answer: not repeated") << json << false << malformed << 1 << false;
+        QTest::newRow("JSON POST, malformed answer: sent once") << json << false << malformed << 1;
         StandInFault endless;
         endless.endlessBody = true;
-        QTest::newRow("JSON POST, answer never ends: timed out twice") << json << false << endless << 2 << false;
-        QTest::newRow("GET, 500") << static_cast<int>(Kind::Get) << false << StandInFault::withStatus(500) << 1
-                                  << false;
-        QTest::newRow("GET, no connection") << static_cast<int>(Kind::Get) << true << none << 1 << false;
+        QTest::newRow("JSON POST, answer never ends: sent once") << json << false << endless << 1;
+        QTest::newRow("JSON POST, answer later than the time-out: sent once")
+            << json << false << StandInFault::delayed(std::chrono::milliseconds(1500)) << 1;
+        QTest::newRow("GET, 500") << static_cast<int>(Kind::Get) << false << StandInFault::withStatus(500) << 1;
+        QTest::newRow("GET, no connection") << static_cast<int>(Kind::Get) << true << none << 1;
         QTest::newRow("multipart, 500") << static_cast<int>(Kind::Multipart) << false << StandInFault::withStatus(500)
-                                        << 1 << false;
+                                        << 1;
         QTest::newRow("multipart, 201 is not 200")
-            << static_cast<int>(Kind::Multipart) << false << StandInFault::withStatus(201) << 1 << false;
+            << static_cast<int>(Kind::Multipart) << false << StandInFault::withStatus(201) << 1;
     }
 
-    void failedRequestsAreRepeatedOnlyForJsonPosts() {
+    void failedRequestsAreRepeatedOnlyWhenNeverSent() {
         QFETCH(int, kind);
         QFETCH(bool, closedPort);
         QFETCH(StandInFault, fault);
         QFETCH(int, sent);
-        QFETCH(bool, answered);
         ProtocolFixture fixture(
             ProtocolFixture::Options{false, std::chrono::milliseconds(300), std::chrono::milliseconds(300)});
         fixture.server().addAction(kAction, kModule, sampleSuccess);
@@ -186,20 +219,11 @@ private slots:
         // Nothing reaches a closed port, so there the client's own replies are counted.
         QSignalSpy replies(getIt<DioServices>().findChild<QNetworkAccessManager*>(), &QNetworkAccessManager::finished);
 
-        const auto answer = runTask(send(static_cast<Kind>(kind), ApiRequest::post(kAction, kModule)));
+        const auto answer =
+            runTask(send(static_cast<Kind>(kind), ApiRequest::post(kAction, kModule)), std::chrono::seconds(10));
         QVERIFY(answer.has_value());
-        QCOMPARE(answer->has_value(), answered);
-        if (answered)
-            QCOMPARE((*answer)->data().toArray().first().toString(), QStringLiteral("one"));
-        if (closedPort) {
-            QCOMPARE(replies.count(), sent);
-        } else {
-            QCOMPARE(fixture.server().countFor(kAction), sent);
-            // The repeat carries exactly what the first attempt did.
-            const QList<StandInRequest> requests = fixture.server().requestsFor(kAction);
-            QCOMPARE(requests.first().body, requests.last().body);
-            QCOMPARE(requests.first().headers, requests.last().headers);
-        }
+        QVERIFY(!answer->has_value());
+        QCOMPARE(closedPort ? replies.count() : fixture.server().countFor(kAction), sent);
         // A failed request is only logged.
         QVERIFY(fixture.messages().refusals.isEmpty());
     }
@@ -482,17 +506,192 @@ private slots:
             fixture.setExtraCaFile(QString());
         else if (trust == 1)
             fixture.setExtraCaFile(StandInCertificate::generate(other.path())->caFile);
+        QSignalSpy handshakes(getIt<DioServices>().findChild<QNetworkAccessManager*>(),
+                              &QNetworkAccessManager::finished);
 
         const auto answer = runTask(getIt<ApiServices>().call(ApiRequest::post(kAction, kModule)));
         QVERIFY(answer.has_value());
         QCOMPARE(answer->has_value(), accepted);
-        // A refused handshake never delivers the request; the JSON POST still tried twice.
+        // A refused handshake never delivers the request, so the POST is tried once more.
         QCOMPARE(fixture.server().countFor(kAction), accepted ? 1 : 0);
+        QCOMPARE(handshakes.count(), accepted ? 1 : 2);
         QVERIFY(fixture.messages().refusals.isEmpty());
         if (!accepted) {
             const auto outcome = runTask(getIt<DioServices>().getMethod(URLGenrator::actionUrl(kAction, kModule)));
             QCOMPARE(outcome->error().kind, ApiError::Kind::Tls);
         }
+    }
+
+    void developerLinesAreOffUnlessARuleTurnsThemOn() {
+        QStringList lines;
+        {
+            CapturedLog log; // turns the rule on
+            QLoggingCategory::setFilterRules(QString());
+            toLog(QStringLiteral("without a rule"));
+            QLoggingCategory::setFilterRules(QStringLiteral("notewise.dev.debug=true"));
+            toLog(QStringLiteral("with the rule"));
+            lines = log.text().split(QLatin1Char('\n'));
+        }
+        QCOMPARE(lines, QStringList{QStringLiteral("dev log => with the rule")});
+    }
+
+    // Answers that may carry patient or provider details never reach the log, whatever became of them.
+    void answerBodiesStayOutOfTheLog_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("profile save refused") << QStringLiteral("saveUserBasicInfoNew") << QStringLiteral("error");
+        QTest::newRow("EHR post answered") << QStringLiteral("is_read_verification") << QStringLiteral("success");
+        QTest::newRow("EHR post refused") << QStringLiteral("is_read_verification") << QStringLiteral("error");
+    }
+
+    void answerBodiesStayOutOfTheLog() {
+        QFETCH(QString, action);
+        QFETCH(QString, status);
+        ProtocolFixture fixture;
+        fixture.setToken(QStringLiteral("tok"));
+        const QString sentinel = QStringLiteral("Zebulon Quartermaine");
+        fixture.server().addAction(action, kModule, [status, sentinel](const StandInRequest&) {
+            return StandInReply::envelope(status, QStringLiteral("Saved for ") + sentinel,
+                                          QJsonArray{QJsonObject{{"patient_name", sentinel}}});
+        });
+
+        CapturedLog log;
+        if (action == QLatin1String("saveUserBasicInfoNew")) {
+            QVERIFY(runTask(getIt<ApiServices>().updateBasicInfo(std::nullopt, SaveUserInfo{})));
+        } else {
+            const auto posted = runTask(getIt<ApiServices>().postAndUnpostInEHR(QStringLiteral("5001")));
+            QVERIFY(posted);
+            QCOMPARE(*posted, status == QLatin1String("success"));
+        }
+        QCOMPARE(fixture.server().countFor(action), 1);
+        QVERIFY2(!log.text().isEmpty(), "the call writes developer lines");
+        QVERIFY2(!log.text().contains(QStringLiteral("Quartermaine")), qPrintable(log.text()));
+    }
+
+    // The extra CA file is taken only when nobody else can change it.
+    void extraCaFileIsTakenOnlyWhenSafe_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("trusted");
+        QTest::newRow("owner-only regular file") << QStringLiteral("regular") << true;
+        QTest::newRow("link to an owner-only file") << QStringLiteral("link") << true;
+        QTest::newRow("group may write it") << QStringLiteral("group-writable") << false;
+        QTest::newRow("others may write it") << QStringLiteral("other-writable") << false;
+        QTest::newRow("link to a file others may write") << QStringLiteral("link to other-writable") << false;
+        QTest::newRow("a folder") << QStringLiteral("folder") << false;
+        QTest::newRow("a FIFO") << QStringLiteral("fifo") << false;
+        QTest::newRow("missing") << QStringLiteral("missing") << false;
+        QTest::newRow("no certificate in it") << QStringLiteral("empty") << false;
+    }
+
+    void extraCaFileIsTakenOnlyWhenSafe() {
+        QFETCH(QString, kind);
+        QFETCH(bool, trusted);
+        ProtocolFixture fixture(
+            ProtocolFixture::Options{true, std::chrono::milliseconds(5000), std::chrono::milliseconds(5000)});
+        fixture.server().addAction(kAction, kModule, sampleSuccess);
+        QTemporaryDir folder;
+        QFile authority(fixture.server().caFile());
+        QVERIFY(authority.open(QIODevice::ReadOnly));
+        const QByteArray pem = authority.readAll();
+        const QString target = folder.filePath(QStringLiteral("target.pem"));
+        QString path = folder.filePath(QStringLiteral("ca.pem"));
+        const auto write = [&pem](const QString& file, mode_t mode) {
+            QFile out(file);
+            if (!out.open(QIODevice::WriteOnly) || out.write(pem) != pem.size())
+                return false;
+            out.close();
+            return ::chmod(QFile::encodeName(file).constData(), mode) == 0;
+        };
+        if (kind == QLatin1String("regular")) {
+            QVERIFY(write(path, 0600));
+        } else if (kind == QLatin1String("group-writable")) {
+            QVERIFY(write(path, 0620));
+        } else if (kind == QLatin1String("other-writable")) {
+            QVERIFY(write(path, 0602));
+        } else if (kind.startsWith(QLatin1String("link"))) {
+            QVERIFY(write(target, kind == QLatin1String("link") ? 0600 : 0602));
+            QVERIFY(QFile::link(target, path));
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("ca.pem")));
+        } else if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == QLatin1String("empty")) {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+        }
+
+        CapturedLog log;
+        fixture.setExtraCaFile(path);
+        const auto answer = runTask(getIt<DioServices>().getMethod(URLGenrator::actionUrl(kAction, kModule)));
+        QVERIFY(answer.has_value());
+        QCOMPARE(answer->ok(), trusted);
+        QCOMPARE(fixture.server().countFor(kAction), trusted ? 1 : 0);
+        QCOMPARE(log.text().contains(QStringLiteral("The extra CA file %1 is refused").arg(path)), !trusted);
+    }
+
+    void extraCaFileIsReadOnce() {
+        ProtocolFixture fixture(
+            ProtocolFixture::Options{true, std::chrono::milliseconds(5000), std::chrono::milliseconds(5000)});
+        fixture.server().addAction(kAction, kModule, sampleSuccess);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("ca.pem"));
+        QVERIFY(QFile::copy(fixture.server().caFile(), path));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        fixture.setExtraCaFile(path);
+
+        // Emptied after start-up: the authorities read then still hold.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.close();
+        const auto answer = runTask(getIt<DioServices>().getMethod(URLGenrator::actionUrl(kAction, kModule)));
+        QVERIFY(answer && *answer);
+    }
+
+    // Addresses from outside, such as a profile picture the server names, are fetched over https only
+    // (http only where the server itself is), and the session token stays with the server.
+    void outsideAddressesAreHttpsAndGetNoToken_data() {
+        QTest::addColumn<bool>("tlsServer");
+        QTest::addColumn<bool>("httpsPicture");
+        QTest::addColumn<bool>("fetched");
+        QTest::newRow("https server, https picture elsewhere") << true << true << true;
+        QTest::newRow("https server, http picture: not fetched") << true << false << false;
+        QTest::newRow("http server, http picture elsewhere") << false << false << true;
+    }
+
+    void outsideAddressesAreHttpsAndGetNoToken() {
+        QFETCH(bool, tlsServer);
+        QFETCH(bool, httpsPicture);
+        QFETCH(bool, fetched);
+        ProtocolFixture fixture(
+            ProtocolFixture::Options{tlsServer, std::chrono::milliseconds(5000), std::chrono::milliseconds(5000)});
+        fixture.setToken(QStringLiteral("tok"));
+        const QString picturePath = QStringLiteral("/pictures/provider.png");
+        StandInServer plain;
+        // Another host: the same stand-in by another name, or a second plain one.
+        StandInServer* host = httpsPicture ? &fixture.server() : &plain;
+        host->setStaticFile(picturePath, "picture", "image/png");
+        QUrl picture;
+        if (httpsPicture) {
+            picture = fixture.server().baseUrl().resolved(QUrl(picturePath));
+            picture.setHost(QStringLiteral("localhost"));
+        } else {
+            QVERIFY(plain.listen() != 0);
+            picture = plain.baseUrl().resolved(QUrl(picturePath));
+        }
+
+        const auto shown = runTask(getIt<DioServices>().getMethod(picture));
+        QVERIFY(shown);
+        QCOMPARE(shown->ok(), fetched);
+        const auto saved = runTask(getIt<DioServices>().downloadFile(picture));
+        QVERIFY(saved);
+        QCOMPARE(saved->ok(), fetched);
+        ApiRequest request = ApiRequest::get(kAction, kModule);
+        request.url = picture;
+        QVERIFY(runTask(getIt<ApiServices>().call(request)));
+
+        QCOMPARE(host->countFor(picturePath), fetched ? 3 : 0);
+        for (const StandInRequest& received : host->requestsFor(picturePath))
+            QVERIFY(!received.hasHeader("Authorization"));
     }
 
     void downloadReplacesTheEarlierFile() {

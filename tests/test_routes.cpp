@@ -3,6 +3,7 @@
 #include "Models/soap.h"
 #include "Models/ticket.h"
 #include "Services/api_services.h"
+#include "Services/dio_services.h"
 #include "Services/local_auth_services.h"
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
@@ -12,6 +13,11 @@
 #include <QTest>
 
 namespace {
+
+void registerServerClient() {
+    serviceRegistry().registerSingleton(std::make_unique<DioServices>());
+    serviceRegistry().registerSingleton(std::make_unique<ApiServices>());
+}
 
 QString pageKind(const RouteSettings& settings) {
     const PageRoute route = AppRoutes::generateRoute(settings);
@@ -72,9 +78,9 @@ private slots:
         QFETCH(QVariant, argument);
         QFETCH(QString, page);
         test_support::AppFixture fixture;
-        // What the sign-in page takes when it is built.
+        // What the sign-in page takes when it is built; the home page's bell polls through the server client.
         serviceRegistry().registerSingleton(std::make_unique<LocalDatas>());
-        serviceRegistry().registerSingleton(std::make_unique<ApiServices>());
+        registerServerClient();
         serviceRegistry().registerSingleton(std::make_unique<LocalAuthServices>());
         QCOMPARE(pageKind({name, argument}), page);
     }
@@ -91,6 +97,7 @@ private slots:
     void homeMarksHomeReachedEveryTimeAndFades() {
         test_support::AppFixture fixture;
         serviceRegistry().registerSingleton(std::make_unique<LocalDatas>());
+        registerServerClient();
         LocalDatas& datas = getIt<LocalDatas>();
 
         PageRoute first = AppRoutes::generateRoute({QStringLiteral("/home"), {}});

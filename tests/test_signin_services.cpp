@@ -374,7 +374,7 @@ private slots:
         getIt<LocalDatas>().userInfo = storedSample(QStringLiteral("from before"));
         QVERIFY(runTask(getIt<ApiServices>().getBasicInfo()));
         QCOMPARE(getIt<LocalDatas>().userInfo.has_value(), false);
-        QCOMPARE(fixture.server().countFor(QStringLiteral("/")), 2); // the probe is a POST: sent once more
+        QCOMPARE(fixture.server().countFor(QStringLiteral("/")), 1); // an answered POST is not sent again
     }
 
     void specialtiesReloadInPlace() {
@@ -569,6 +569,26 @@ private slots:
         // Only the general templates report a refusal on the screen.
         QCOMPARE(fixture.snacks(), QStringList{QStringLiteral("No templates for you")});
         QCOMPARE(fixture.server().countFor(QStringLiteral("getProvtemplatename")), 1);
+    }
+
+    // Choosing a template sends its id: one without a usable id is left out like an unreadable entry.
+    void templatesWithoutAnIdAreLeftOut() {
+        SigninFixture fixture;
+        fixture.protocol().setToken(kToken);
+        fixture.server().addAction(QStringLiteral("getProvtemplatename"), kNotes, [](const StandInRequest&) {
+            return StandInReply::success(
+                QJsonArray{QJsonObject{{"id", 11}, {"template_name", "Follow-up Visit"}},
+                           QJsonObject{{"id", QJsonValue::Null}, {"template_name", "No id"}},
+                           QStringLiteral("not an entry"), QJsonObject{{"template_name", "Missing id"}},
+                           QJsonObject{{"id", QJsonObject{{"value", 3}}}, {"template_name", "Object id"}},
+                           QJsonObject{{"id", "14"}, {"template_name", "Annual Physical"}}});
+        });
+        const std::optional<QList<TemplateModel>> templates = runTask(getIt<ApiServices>().getTemplates());
+        QVERIFY(templates.has_value());
+        QStringList read;
+        for (const TemplateModel& entry : *templates)
+            read.append(entry.id + QLatin1Char(' ') + entry.template_name);
+        QCOMPARE(read, (QStringList{QStringLiteral("11 Follow-up Visit"), QStringLiteral("14 Annual Physical")}));
     }
 
     void templatesAndCountersAreRead() {

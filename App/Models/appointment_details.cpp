@@ -9,7 +9,7 @@
 std::optional<AppointmentDetails> AppointmentDetails::fromJson(const QJsonObject& json, QString* error) {
     JsonReader r(json);
     AppointmentDetails a;
-    a.bookingappointment_id = r.textForm("bookingappointment_id");
+    a.bookingappointment_id = r.requiredId("bookingappointment_id");
     a.patient_id = r.textForm("patient_id");
     a.booktime_date = r.dateTimeOrNull("booktime_date");
     a.is_read = r.textForm("is_read");

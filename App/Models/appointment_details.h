@@ -51,7 +51,8 @@ struct AppointmentDetails {
     std::optional<QString> isPlainTextDocumented;
     QString audio_status = QStringLiteral("2");
 
-    // Fails when a text field holds another kind of value or booktime_date does not parse.
+    // Fails without a usable bookingappointment_id (every card action names it), when a text field holds
+    // another kind of value, or when booktime_date does not parse.
     static std::optional<AppointmentDetails> fromJson(const QJsonObject& json, QString* error = nullptr);
     // booktime_date is written as its "yyyy-MM-dd" day, or null when the record holds none.
     OrderedJsonObject toOrderedJson() const;

@@ -5,7 +5,7 @@
 std::optional<FeedbackModel> FeedbackModel::fromJson(const QJsonObject& json, QString* error) {
     JsonReader r(json);
     FeedbackModel f;
-    f.id = r.textForm("id");
+    f.id = r.requiredId("id");
     f.txt_content = r.requiredText("txt_content");
     f.date = r.requiredText("date");
     return readResult(r, std::move(f), error);

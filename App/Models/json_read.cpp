@@ -46,6 +46,42 @@ std::optional<qint64> wholeNumberOf(const QJsonValue& value) {
     return value.toInteger(static_cast<qint64>(number));
 }
 
+thread_local LocalTimeBatch* currentBatch = nullptr;
+
+// The decimal value of text[from, from + count) when every one of those characters is an ASCII digit.
+std::optional<int> digitsAt(QStringView text, qsizetype from, qsizetype count) {
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// "yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss" or "yyyy-MM-ddTHH:mm:ss", the forms the server writes, read without
+// the general pattern; nothing for any other text, which the pattern then reads.
+std::optional<std::pair<QDate, QTime>> plainIsoDateTime(QStringView text) {
+    if ((text.size() != 10 && text.size() != 19) || text[4] != u'-' || text[7] != u'-')
+        return std::nullopt;
+    const auto year = digitsAt(text, 0, 4);
+    const auto month = digitsAt(text, 5, 2);
+    const auto day = digitsAt(text, 8, 2);
+    if (!year || !month || !day)
+        return std::nullopt;
+    if (text.size() == 10)
+        return std::pair{QDate(*year, *month, *day), QTime(0, 0)};
+    if ((text[10] != u' ' && text[10] != u'T') || text[13] != u':' || text[16] != u':')
+        return std::nullopt;
+    const auto hour = digitsAt(text, 11, 2);
+    const auto minute = digitsAt(text, 14, 2);
+    const auto second = digitsAt(text, 17, 2);
+    if (!hour || !minute || !second)
+        return std::nullopt;
+    return std::pair{QDate(*year, *month, *day), QTime(*hour, *minute, *second)};
+}
+
 QString twoDigits(int n) {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
@@ -73,6 +109,19 @@ QString jsonTextForm(const QJsonValue& value) {
     return QStringLiteral("null");
 }
 
+std::optional<QString> usableId(const QJsonValue& value) {
+    if (value.isString()) {
+        const QString text = value.toString();
+        const QString trimmed = text.trimmed();
+        if (trimmed.isEmpty() || trimmed == QLatin1String("null"))
+            return std::nullopt;
+        return text;
+    }
+    if (const auto whole = wholeNumberOf(value))
+        return QString::number(*whole);
+    return std::nullopt;
+}
+
 std::optional<qint64> parseWholeNumber(const QString& text) {
     bool ok = false;
     const qint64 number = text.trimmed().toLongLong(&ok, 10);
@@ -81,7 +130,42 @@ std::optional<qint64> parseWholeNumber(const QString& text) {
     return number;
 }
 
+LocalTimeBatch::LocalTimeBatch()
+    : m_outer(currentBatch) {
+    currentBatch = this;
+}
+
+LocalTimeBatch::~LocalTimeBatch() {
+    currentBatch = m_outer;
+}
+
+QDateTime LocalTimeBatch::localDateTime(const QDate& date, const QTime& time) {
+    return currentBatch ? currentBatch->convert(date, time) : QDateTime(date, time);
+}
+
+QDateTime LocalTimeBatch::convert(const QDate& date, const QTime& time) {
+    auto known = m_offsets.constFind(date);
+    if (known == m_offsets.constEnd()) {
+        const int atStart = date.startOfDay().offsetFromUtc();
+        const int atEnd = date.addDays(1).startOfDay().offsetFromUtc();
+        known = m_offsets.insert(date, atStart == atEnd ? std::optional<int>(atStart) : std::nullopt);
+    }
+    if (!*known)
+        return QDateTime(date, time);
+    // The day's one offset, fixed: any local-time conversion would ask the time-zone data again. The
+    // instant and the wall time are those a local date-time of that day has.
+    return QDateTime(date, time, Qt::OffsetFromUTC, **known);
+}
+
 std::optional<QDateTime> parseIsoDateTime(const QString& text) {
+    if (const auto plain = plainIsoDateTime(text)) {
+        if (!plain->first.isValid() || !plain->second.isValid())
+            return std::nullopt;
+        const QDateTime local = LocalTimeBatch::localDateTime(plain->first, plain->second);
+        if (!local.isValid())
+            return std::nullopt;
+        return local;
+    }
     static const QRegularExpression pattern(QStringLiteral(R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d))"
                                                            R"((?:[ T](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)"
                                                            R"(( ?[zZ]| ?([-+])(\d\d)(?::?(\d\d))?)?)?$)"));
@@ -101,7 +185,7 @@ std::optional<QDateTime> parseIsoDateTime(const QString& text) {
         return std::nullopt;
 
     if (match.captured(8).isEmpty()) {
-        const QDateTime local(date, time);
+        const QDateTime local = LocalTimeBatch::localDateTime(date, time);
         if (!local.isValid())
             return std::nullopt;
         return local;
@@ -137,6 +221,16 @@ QString dayText(const QDate& date) {
 }
 
 std::optional<QDate> parseMonthDayYear(const QString& text) {
+    // "MM/dd/yyyy" as every row of the appointment list carries it, read without the pattern.
+    if (text.size() == 10 && text[2] == u'/' && text[5] == u'/') {
+        const auto month = digitsAt(text, 0, 2);
+        const auto day = digitsAt(text, 3, 2);
+        const auto year = digitsAt(text, 6, 4);
+        if (month && day && year) {
+            const QDate date(*year, *month, *day);
+            return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+        }
+    }
     static const QRegularExpression pattern(QStringLiteral(R"(^\s*(\d{1,2})/(\d{1,2})/(\d{1,4})\s*$)"));
     const auto match = pattern.match(text);
     if (!match.hasMatch())
@@ -218,6 +312,15 @@ QString JsonReader::textOr(const char* key, const QString& absent) {
     if (!isMissingOrNull(v))
         failKind(key, "a text");
     return absent;
+}
+
+QString JsonReader::requiredId(const char* key) {
+    const QJsonValue v = value(key);
+    if (std::optional<QString> id = usableId(v))
+        return *id;
+    fail(QStringLiteral("\"%1\" is %2, expected an id")
+             .arg(QLatin1String(key), v.isString() ? QStringLiteral("an empty text") : kindName(v)));
+    return QStringLiteral("null");
 }
 
 QString JsonReader::requiredText(const char* key) {

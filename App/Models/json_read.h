@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -23,12 +24,37 @@ QLocale usLocale();
 // shortest form, "true"/"false", "null" for null or a missing value, compact JSON for a list or an object.
 QString jsonTextForm(const QJsonValue& value);
 
+// A record's own id as text: a text that is neither empty nor "null", or a whole number. Nothing for a
+// missing, null or empty value, a fraction, a boolean, a list or an object: no action may name such a row.
+std::optional<QString> usableId(const QJsonValue& value);
+
 // A decimal whole number with an optional sign, blanks around it allowed.
 std::optional<qint64> parseWholeNumber(const QString& text);
 
 // ISO 8601: a date alone or a date and a time separated by "T" or a blank, optional seconds, fraction and zone.
 // Without a zone the result is local time; with one it is UTC.
 std::optional<QDateTime> parseIsoDateTime(const QString& text);
+
+// While one lives on a thread, local date-times that parseIsoDateTime reads there take the local offset of
+// their calendar day from one lookup per day instead of one per value: a long list holds thousands, and
+// each lookup asks the system's time-zone data. A day on which the offset changes (daylight saving) is
+// converted value by value as before; on the other days the value carries the day's offset itself.
+class LocalTimeBatch {
+public:
+    LocalTimeBatch();
+    ~LocalTimeBatch();
+    LocalTimeBatch(const LocalTimeBatch&) = delete;
+    LocalTimeBatch& operator=(const LocalTimeBatch&) = delete;
+
+    // `date` at `time` in local time; invalid when that wall time does not exist there.
+    static QDateTime localDateTime(const QDate& date, const QTime& time);
+
+private:
+    QDateTime convert(const QDate& date, const QTime& time);
+
+    QHash<QDate, std::optional<int>> m_offsets; // nothing: the offset changes that day
+    LocalTimeBatch* m_outer;
+};
 
 // ISO 8601 text with milliseconds: local time without zone, UTC with "Z".
 QString isoDateTimeText(const QDateTime& dateTime);
@@ -67,6 +93,8 @@ public:
     // A text; missing or null gives `absent`.
     QString textOr(const char* key, const QString& absent);
     QString requiredText(const char* key);
+    // The record's own id (see usableId); without one the reading fails.
+    QString requiredId(const char* key);
     // A JSON boolean; missing or null gives `absent`.
     bool flag(const char* key, bool absent = false);
     bool requiredFlag(const char* key);

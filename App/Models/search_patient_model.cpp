@@ -5,7 +5,7 @@
 std::optional<SearchPatientModel> SearchPatientModel::fromJson(const QJsonObject& json, QString* error) {
     JsonReader r(json);
     SearchPatientModel p;
-    p.patient_id = r.textForm("patient_id");
+    p.patient_id = r.requiredId("patient_id");
     p.mrn = r.textOrNull("mrn");
     p.patient_fname = r.textOrNull("patient_fname");
     p.patient_lname = r.textOrNull("patient_lname");

@@ -18,7 +18,7 @@ QString statusLabel(const QJsonValue& status) {
 std::optional<Ticket> Ticket::fromJson(const QJsonObject& json, QString* error) {
     JsonReader r(json);
     Ticket t;
-    t.ticket_id = r.textForm("ticket_id");
+    t.ticket_id = r.requiredId("ticket_id");
     t.user_name = r.requiredText("user_name");
     t.user_email = r.requiredText("user_email");
     t.isread = r.textForm("isread");

@@ -21,6 +21,9 @@ struct ApiError {
     Kind kind = Kind::Connection;
     int httpStatus = 0; // the answer's status when there was one
     QString message;    // for the log; never carries a header, body or query
+    // The request cannot have reached the server (connection refused, host not found, handshake
+    // failed), so sending it again cannot apply it twice.
+    bool neverSent = false;
 };
 
 // A value or the error that stood in its way.

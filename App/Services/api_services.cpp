@@ -4,6 +4,7 @@
 #include "Services/dio_services.h"
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
+#include "Services/url_genrator.h"
 #include "Services/user_messages.h"
 #include "Utils/logging.h"
 
@@ -99,7 +100,8 @@ ApiServices::~ApiServices() = default;
 
 RequestHeaders ApiServices::headersFor(const ApiRequest& request) {
     RequestHeaders headers;
-    if (request.sendsToken) {
+    // The token never leaves for another host, whatever address a request was given.
+    if (request.sendsToken && URLGenrator::isServerAddress(request.url)) {
         const std::optional<QString>& token = getIt<LocalDatas>().jwt;
         // Without a session there is nothing to send; an empty "Bearer " would only be refused.
         if (token && !token->isEmpty())

@@ -179,8 +179,8 @@ public:
     // The scribe's name ("Scribe" when the server has none) and picture address.
     QCoro::Task<std::optional<std::pair<QString, std::optional<QString>>>> getScribeNameAndProfile();
     QCoro::Task<std::optional<ScribeDetail>> getScribeDetail();
-    // Answers 3 s after the call at the earliest. Nothing when the poll failed, so the bell keeps its
-    // last list.
+    // Answers 3 s after the call at the earliest. Nothing when the request got no answer, so the bell
+    // keeps its last list; any answer that is not a success is an empty inbox.
     QCoro::Task<std::optional<QList<NotificationsModel>>> getNotification();
 
 private:

@@ -8,6 +8,7 @@
 #include "Services/appointment_rows.h"
 #include "Services/dio_services.h"
 #include "Services/hive_services.h"
+#include "Services/list_rows.h"
 #include "Services/service_registry.h"
 #include "Utils/date_extensions.h"
 #include "Utils/logging.h"
@@ -40,10 +41,6 @@ QString filterFlag(const QString& statusLabel) {
             return flag;
     }
     return QStringLiteral("all");
-}
-
-QString rowError(qsizetype index, const QString& why) {
-    return QStringLiteral("row %1 left out: %2").arg(index).arg(why);
 }
 
 QJsonObject objectWithApostrophes(const QJsonObject& object) {
@@ -81,25 +78,12 @@ std::optional<QList<AppointmentDetails>> readAppointmentRows(const QJsonValue& d
     // An entity can only be in a text when its characters, or an escape of its "&", are in the body.
     const bool mayHoldEntities =
         body.contains(QByteArrayView(kApostropheEntity.data(), kApostropheEntity.size())) || body.contains("\\u0026");
-    const QJsonArray rows = data.toArray();
-    QList<AppointmentDetails> result;
-    result.reserve(rows.size());
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const QJsonValue row = rows.at(i);
-        if (!row.isObject()) {
-            toLog(rowError(i, QStringLiteral("not an object")), logLabel);
-            continue;
-        }
-        QString error;
-        std::optional<AppointmentDetails> record = AppointmentDetails::fromJson(
-            mayHoldEntities ? objectWithApostrophes(row.toObject()) : row.toObject(), &error);
-        if (!record) {
-            toLog(rowError(i, error), logLabel);
-            continue;
-        }
-        result.append(std::move(*record));
-    }
-    return result;
+    // One local-offset lookup per day of the list rather than one per row.
+    const LocalTimeBatch localTimes;
+    return readEachRow<AppointmentDetails>(
+        data.toArray(), logLabel, [mayHoldEntities](const QJsonObject& row, QString* error) {
+            return AppointmentDetails::fromJson(mayHoldEntities ? objectWithApostrophes(row) : row, error);
+        });
 }
 
 namespace {
@@ -181,20 +165,13 @@ QCoro::Task<bool> ApiServices::postAndUnpostInEHR(QString appointmentId) {
     // message the card then shows instead of a success banner.
     ApiRequest request = ApiRequest::post(QStringLiteral("is_read_verification"), kModule);
     request.withBody(body).judgedBy(SuccessTest::Status).reporting(Refusal::Banner);
-    // Sent here rather than through call(): the outcome's answer text goes into the log either way.
-    RequestOptions options{headersFor(request), request.contentType};
-    ApiResult<HttpAnswer> outcome = co_await getIt<DioServices>().postMethod(request.url, request.body, options);
+    const std::optional<ApiAnswer> answer = co_await call(request);
     if (!self)
         co_return false;
-    const std::optional<ApiAnswer> answer = evaluate(request, outcome);
-    if (!answer) {
-        if (outcome)
-            toLog(appointmentId + QStringLiteral(" error throwed from the EHR post url ") +
-                  QString::fromUtf8(outcome->body));
-        co_return false;
-    }
-    toLog(appointmentId + QStringLiteral(" posted or unposted in EHR  ") + QString::fromUtf8(answer->body));
-    co_return true;
+    // The answer's text stays out of the log: it may name the patient.
+    toLog(appointmentId + (answer ? QStringLiteral(" posted or unposted in EHR")
+                                  : QStringLiteral(" error throwed from the EHR post url")));
+    co_return answer.has_value();
 }
 
 QCoro::Task<bool> ApiServices::deleteSOUPNotes(QString appointmentId) {
@@ -232,18 +209,5 @@ QCoro::Task<QList<SearchPatientModel>> ApiServices::getPatientList(QString searc
         toLog(QStringLiteral("the answer's data is not a list"), label);
         co_return QList<SearchPatientModel>();
     }
-    QList<SearchPatientModel> patients;
-    const QJsonArray rows = data.toArray();
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        QString error = QStringLiteral("not an object");
-        std::optional<SearchPatientModel> patient;
-        if (rows.at(i).isObject())
-            patient = SearchPatientModel::fromJson(rows.at(i).toObject(), &error);
-        if (!patient) {
-            toLog(rowError(i, error), label);
-            continue;
-        }
-        patients.append(std::move(*patient));
-    }
-    co_return patients;
+    co_return readEachRow<SearchPatientModel>(data.toArray(), label, &SearchPatientModel::fromJson);
 }

@@ -5,7 +5,9 @@
 #include "Models/scribe_detail.h"
 #include "Models/support_model.h"
 #include "Services/api_services.h"
+#include "Services/dio_services.h"
 #include "Services/http_services.h"
+#include "Services/list_rows.h"
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
 #include "Utils/delays.h"
@@ -21,25 +23,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::chrono::milliseconds kNotificationWait = 3s;
-
-// Reads every element of a list with `read`; one that cannot be read is logged and left out rather than
-// emptying the whole list.
-template <class T, class Reader> QList<T> readEach(const QJsonArray& elements, const QString& logLabel, Reader read) {
-    QList<T> result;
-    result.reserve(elements.size());
-    for (qsizetype i = 0; i < elements.size(); ++i) {
-        QString error = QStringLiteral("not an object");
-        std::optional<T> element;
-        if (elements.at(i).isObject())
-            element = read(elements.at(i).toObject(), &error);
-        if (!element) {
-            toLog(QStringLiteral("element %1 left out: %2").arg(i).arg(error), logLabel);
-            continue;
-        }
-        result.append(std::move(*element));
-    }
-    return result;
-}
 
 // The first element of a list `data`; logged and nothing when there is none.
 std::optional<QJsonObject> firstObject(const QJsonValue& data, const QString& logLabel) {
@@ -70,12 +53,12 @@ QCoro::Task<QList<SupportModel>> ApiServices::getSupportChat(QString scribeUserI
     const QList<MultipartText> fields{{QStringLiteral("sender"), profile ? profile->provider_id : QString()},
                                       {QStringLiteral("receiver"), scribeUserId}};
     const QList<MultipartFile> noFiles;
-    // Like every POST of the server client, a failed send is tried once more with the same fields.
+    // Like every POST of the server client, a send that never reached the server is tried once more.
     ApiResult<HttpAnswer> outcome =
         co_await HttpServices::postMultipart(request.url, headersFor(request), fields, noFiles);
     if (!self)
         co_return QList<SupportModel>();
-    if (!outcome) {
+    if (!outcome && outcome.error().neverSent) {
         toLog(outcome.error().message, label);
         outcome = co_await HttpServices::postMultipart(request.url, headersFor(request), fields, noFiles);
         if (!self)
@@ -88,7 +71,7 @@ QCoro::Task<QList<SupportModel>> ApiServices::getSupportChat(QString scribeUserI
         toLog(QStringLiteral("the answer's data is not a list"), label);
         co_return QList<SupportModel>();
     }
-    co_return readEach<SupportModel>(answer->data().toArray(), label, &SupportModel::fromJson);
+    co_return readEachRow<SupportModel>(answer->data().toArray(), label, &SupportModel::fromJson);
 }
 
 QCoro::Task<std::optional<qint64>> ApiServices::getConvID() {
@@ -154,14 +137,24 @@ QCoro::Task<std::optional<QList<NotificationsModel>>> ApiServices::getNotificati
     co_await Delays::wait(kNotificationWait);
     if (!self)
         co_return std::nullopt;
-    std::optional<ApiAnswer> answer =
-        co_await call(bareStatusPost(QStringLiteral("getTicketNotify"), QStringLiteral("ParlixNotes")));
-    if (!self || !answer)
+    const ApiRequest request = bareStatusPost(QStringLiteral("getTicketNotify"), QStringLiteral("ParlixNotes"));
+    // Sent here rather than through call(): a request that got no answer must be told from one the server
+    // answered without success.
+    const RequestOptions options{headersFor(request), request.contentType};
+    const ApiResult<HttpAnswer> outcome = co_await getIt<DioServices>().postMethod(request.url, request.body, options);
+    if (!self)
         co_return std::nullopt;
     const QString label = QStringLiteral("getTicketNotify got this error =>");
-    if (!answer->data().isArray()) {
-        toLog(QStringLiteral("the answer's data is not a list"), label);
+    if (!outcome && outcome.error().kind != ApiError::Kind::HttpStatus) {
+        toLog(outcome.error().message, label);
         co_return std::nullopt;
     }
-    co_return readEach<NotificationsModel>(answer->data().toArray(), label, &NotificationsModel::fromJson);
+    const std::optional<ApiAnswer> answer = evaluate(request, outcome);
+    if (!answer || answer->envelope.value(statusKey).toString() != successValue)
+        co_return QList<NotificationsModel>();
+    if (!answer->data().isArray()) {
+        toLog(QStringLiteral("the answer's data is not a list"), label);
+        co_return QList<NotificationsModel>();
+    }
+    co_return readEachRow<NotificationsModel>(answer->data().toArray(), label, &NotificationsModel::fromJson);
 }

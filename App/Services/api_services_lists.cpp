@@ -3,6 +3,7 @@
 #include "Models/count_list.h"
 #include "Models/ordered_json.h"
 #include "Models/template_model.h"
+#include "Services/list_rows.h"
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
 #include "Utils/date_extensions.h"
@@ -15,18 +16,12 @@ namespace {
 
 const QString kNotesModule = QStringLiteral("ParlixNotes");
 
-// Answers nothing when `data` is not a list of objects.
-std::optional<QList<TemplateModel>> readTemplates(const ApiAnswer& answer) {
+// Answers nothing when `data` is not a list; rows that cannot be read are left out.
+std::optional<QList<TemplateModel>> readTemplates(const ApiAnswer& answer, const QString& logLabel) {
     const QJsonValue data = answer.data();
     if (!data.isArray())
         return std::nullopt;
-    QList<TemplateModel> templates;
-    for (const QJsonValue& element : data.toArray()) {
-        if (!element.isObject())
-            return std::nullopt;
-        templates.append(TemplateModel::fromJson(element.toObject()));
-    }
-    return templates;
+    return readEachRow<TemplateModel>(data.toArray(), logLabel, &TemplateModel::fromJson);
 }
 
 } // namespace
@@ -68,7 +63,8 @@ QCoro::Task<QList<TemplateModel>> ApiServices::fetchTemplates(QString action, Re
     const std::optional<ApiAnswer> answer = co_await call(request);
     if (!self)
         co_return {};
-    const std::optional<QList<TemplateModel>> templates = answer ? readTemplates(*answer) : std::nullopt;
+    const std::optional<QList<TemplateModel>> templates =
+        answer ? readTemplates(*answer, request.action) : std::nullopt;
     if (!templates) {
         toLog(QStringLiteral("get Template check issue"), request.action);
         co_return {};

@@ -93,7 +93,8 @@ QCoro::Task<std::optional<ApiError>> ApiServices::updateBasicInfo(std::optional<
         toLog(outcome.error().message, QStringLiteral("saveUserBasicInfoNew got this error "));
         co_return outcome.error();
     }
-    toLog(QString::fromUtf8(outcome->body), QStringLiteral("Json body : "));
+    // The answer echoes the provider's details: its size is enough for the log.
+    toLog(QStringLiteral("%1 bytes").arg(outcome->body.size()), QStringLiteral("saveUserBasicInfoNew answered "));
     const QJsonValue json = outcome->json();
     if (!json.isObject()) {
         reportUnreadable(request, QStringLiteral("the answer is not a JSON object"));

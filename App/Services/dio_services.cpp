@@ -1,8 +1,8 @@
 #include "Services/dio_services.h"
 
-#include "Services/build_config.h"
 #include "Services/request_timeouts.h"
 #include "Services/tls_trust.h"
+#include "Services/url_genrator.h"
 #include "Utils/logging.h"
 #include "plugin_registry.h"
 #include "standard_folders/standard_folders_plugin.h"
@@ -39,14 +39,6 @@ QNetworkRequest buildRequest(const QUrl& url, const RequestOptions& options, boo
     return request;
 }
 
-bool isFetchable(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https"))
-        return true;
-    return scheme == QLatin1String("http") &&
-           BuildConfig::current().apiBaseUrl.scheme().toLower() == QLatin1String("http");
-}
-
 // A name from outside input must not lead out of our folder.
 QString downloadName(const std::optional<QString>& fileName) {
     QString name = fileName.value_or(QString());
@@ -71,7 +63,9 @@ QCoro::Task<ApiResult<HttpAnswer>> DioServices::postMethod(QUrl url, std::option
                                                            RequestOptions options) {
     QPointer<DioServices> self(this);
     ApiResult<HttpAnswer> first = co_await send(QByteArrayLiteral("POST"), url, body, options);
-    if (first.ok() || !self)
+    // Only a request that never reached the server is sent again: several actions are toggles ("mark
+    // read", "post to EHR"), and an answered or timed-out one may already have been applied.
+    if (first.ok() || !first.error().neverSent || !self)
         co_return first;
     toLog(loggableUrl(url), QStringLiteral("Error on this URL "));
     if (!first.error().message.isEmpty())
@@ -82,6 +76,8 @@ QCoro::Task<ApiResult<HttpAnswer>> DioServices::postMethod(QUrl url, std::option
 
 QCoro::Task<ApiResult<HttpAnswer>> DioServices::send(QByteArray verb, QUrl url, std::optional<QByteArray> body,
                                                      RequestOptions options) {
+    if (!URLGenrator::isFetchable(url))
+        co_return ApiError{ApiError::Kind::Refused, 0, QStringLiteral("Not an address we fetch from")};
     const QNetworkRequest request = buildRequest(url, options, verb == "POST");
     QNetworkReply* pending =
         verb == "GET" ? m_client.get(request) : m_client.post(request, body.value_or(QByteArray()));
@@ -111,7 +107,7 @@ std::optional<QString> DioServices::downloadFolder() {
 
 QCoro::Task<ApiResult<QString>> DioServices::downloadFile(QUrl url, std::optional<QString> fileName) {
     toLog(loggableUrl(url), QStringLiteral("downloadFile "));
-    if (!isFetchable(url))
+    if (!URLGenrator::isFetchable(url))
         co_return ApiError{ApiError::Kind::Refused, 0, QStringLiteral("Not an address we download from")};
     const std::optional<QString> folder = downloadFolder();
     if (!folder)

@@ -20,7 +20,7 @@ struct RequestOptions {
 };
 
 // The one HTTP client of the server calls. A failure comes back as an ApiError, never as an exception;
-// every status outside 200 to 299 is a failure.
+// every status outside 200 to 299 is a failure. Only https is fetched (http where the API server is).
 class DioServices : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DioServices)
@@ -30,8 +30,9 @@ public:
 
     // A GET, sent once.
     QCoro::Task<ApiResult<HttpAnswer>> getMethod(QUrl url, RequestOptions options = {});
-    // A POST of `body` (JSON text; none for a bare POST). A failed request is logged and sent exactly
-    // once more, with the same body and options; the second outcome is the answer.
+    // A POST of `body` (JSON text; none for a bare POST). A request that never reached the server
+    // (refused, unknown host, failed handshake) is logged and sent exactly once more, with the same body
+    // and options; the second outcome is the answer. An answer with any status, or a time-out, is final.
     QCoro::Task<ApiResult<HttpAnswer>> postMethod(QUrl url, std::optional<QByteArray> body = std::nullopt,
                                                   RequestOptions options = {});
     // Downloads `url` into our folder inside the temporary folder as `<fileName>.jpeg`

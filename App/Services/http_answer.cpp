@@ -26,6 +26,18 @@ ApiError::Kind transportKind(QNetworkReply::NetworkError error) {
     }
 }
 
+// Failures that happen before a byte of the request can have reached the server.
+bool isBeforeSending(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::SslHandshakeFailedError:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Qt's error texts quote the whole address, query included.
 QString withoutAddress(QString text, const QUrl& url) {
     const QString safe = loggableUrl(url);
@@ -57,7 +69,8 @@ ApiResult<HttpAnswer> readAnswer(QNetworkReply& reply) {
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QNetworkReply::NetworkError error = reply.error();
     if (isTransportError(error) || (error != QNetworkReply::NoError && status == 0))
-        return ApiError{transportKind(error), status, withoutAddress(reply.errorString(), reply.url())};
+        return ApiError{transportKind(error), status, withoutAddress(reply.errorString(), reply.url()),
+                        isBeforeSending(error)};
     if (status < 200 || status > 299)
         return ApiError{ApiError::Kind::HttpStatus, status, QStringLiteral("The server answered %1").arg(status)};
     return HttpAnswer{status, reply.readAll(), reply.header(QNetworkRequest::ContentTypeHeader).toByteArray()};

@@ -90,7 +90,7 @@ QCoro::Task<ApiResult<HttpAnswer>> HttpServices::postMultipart(QUrl url, Request
         co_return answer;
     if (status != 0)
         co_return ApiError{ApiError::Kind::HttpStatus, status, errorPrefix + QString::number(status)};
-    co_return ApiError{answer.error().kind, 0, errorPrefix + answer.error().message};
+    co_return ApiError{answer.error().kind, 0, errorPrefix + answer.error().message, answer.error().neverSent};
 }
 
 QCoro::Task<ApiResult<HttpAnswer>> HttpServices::httpuploadProfileFormData(QUrl url, RequestHeaders headers,

@@ -3,8 +3,7 @@
 #include "Services/build_config.h"
 #include "Utils/logging.h"
 
-#include <QDateTime>
-#include <QFileInfo>
+#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QNetworkRequest>
@@ -12,20 +11,38 @@
 
 #include <optional>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
-struct CachedTrust {
-    QString path;
-    QDateTime modified;
-    qint64 size = -1;
-    QSslConfiguration configuration;
+struct ExtraAuthorities {
+    QList<QSslCertificate> certificates;
+    QString refusal;
 };
 
-// Reading the system store and the file on every request would cost more than the request; the file is
-// read again when it changes.
-std::optional<CachedTrust>& cache() {
-    static std::optional<CachedTrust> cached;
-    return cached;
+// Opened once and checked on the open descriptor, so the file that is checked is the file that is read.
+// O_NONBLOCK keeps a FIFO put in its place from stalling start-up.
+ExtraAuthorities readExtraAuthorities(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    const int descriptor = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return {{}, QStringLiteral("it cannot be opened")};
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return {{}, QStringLiteral("it cannot be opened")};
+    }
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode))
+        return {{}, QStringLiteral("it is not a regular file")};
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return {{}, QStringLiteral("group or others may write it")};
+    QList<QSslCertificate> certificates = QSslCertificate::fromData(file.readAll(), QSsl::Pem);
+    if (certificates.isEmpty())
+        return {{}, QStringLiteral("it holds no certificate")};
+    return {std::move(certificates), QString()};
 }
 
 QSslConfiguration buildConfiguration(const QString& extraCaFile) {
@@ -33,30 +50,43 @@ QSslConfiguration buildConfiguration(const QString& extraCaFile) {
     configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
     if (extraCaFile.isEmpty())
         return configuration;
-    const QList<QSslCertificate> extra = QSslCertificate::fromPath(extraCaFile, QSsl::Pem);
-    if (extra.isEmpty()) {
-        toLog(extraCaFile, QStringLiteral("No certificate in the extra CA file "));
+    const ExtraAuthorities extra = readExtraAuthorities(extraCaFile);
+    if (!extra.refusal.isEmpty()) {
+        // A warning, not a developer line: the deployment asked for these authorities and will not get them.
+        qCWarning(lcDev).noquote()
+            << QStringLiteral("The extra CA file %1 is refused: %2").arg(extraCaFile, extra.refusal);
         return configuration;
     }
     // Adding authorities switches off the on-demand system roots, so the system list comes along.
-    configuration.setCaCertificates(QSslConfiguration::systemCaCertificates() + extra);
+    configuration.setCaCertificates(QSslConfiguration::systemCaCertificates() + extra.certificates);
+    return configuration;
+}
+
+// Upload workers build their requests on threads of their own.
+QMutex& trustMutex() {
+    static QMutex mutex;
+    return mutex;
+}
+
+std::optional<QSslConfiguration>& loaded() {
+    static std::optional<QSslConfiguration> configuration;
     return configuration;
 }
 
 } // namespace
 
+void TlsTrust::load(const QString& extraCaFile) {
+    QSslConfiguration configuration = buildConfiguration(extraCaFile);
+    const QMutexLocker lock(&trustMutex());
+    loaded() = std::move(configuration);
+}
+
 QSslConfiguration TlsTrust::configuration() {
-    // Upload workers build their requests on threads of their own.
-    static QMutex mutex;
-    const QMutexLocker lock(&mutex);
-    const QString path = BuildConfig::current().extraCaFile;
-    const QFileInfo info(path);
-    const QDateTime modified = path.isEmpty() ? QDateTime() : info.lastModified();
-    const qint64 size = path.isEmpty() ? -1 : info.size();
-    std::optional<CachedTrust>& cached = cache();
-    if (!cached || cached->path != path || cached->modified != modified || cached->size != size)
-        cached = CachedTrust{path, modified, size, buildConfiguration(path)};
-    return cached->configuration;
+    const QMutexLocker lock(&trustMutex());
+    std::optional<QSslConfiguration>& configuration = loaded();
+    if (!configuration)
+        configuration = buildConfiguration(BuildConfig::current().extraCaFile);
+    return *configuration;
 }
 
 void TlsTrust::applyTo(QNetworkRequest& request) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSslConfiguration>
+#include <QString>
 
 class QNetworkRequest;
 
@@ -9,6 +10,11 @@ class QNetworkRequest;
 // errors.
 class TlsTrust {
 public:
+    // Reads the extra CA file (empty: none) and makes it the trust set of every later request. Called
+    // once at start-up; a file that is not a regular file, that group or others may write, or that holds
+    // no certificate is refused with a log line and only the system's authorities are trusted.
+    static void load(const QString& extraCaFile);
+    // The trust set; loaded from the build settings at the first use when load() was never called.
     static QSslConfiguration configuration();
     static void applyTo(QNetworkRequest& request);
 };

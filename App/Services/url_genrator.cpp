@@ -43,3 +43,22 @@ QUrl URLGenrator::chatHistoryUrl() {
 bool URLGenrator::usesDoubleSlash(const QString& action) {
     return doubleSlashActions().contains(action);
 }
+
+bool URLGenrator::isServerAddress(const QUrl& url) {
+    const QUrl server = BuildConfig::current().apiBaseUrl;
+    const auto defaultPort = [](const QUrl& address) {
+        return address.port(address.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+    };
+    return url.isValid() && url.scheme().compare(server.scheme(), Qt::CaseInsensitive) == 0 &&
+           url.host().compare(server.host(), Qt::CaseInsensitive) == 0 && defaultPort(url) == defaultPort(server);
+}
+
+bool URLGenrator::isFetchable(const QUrl& url) {
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    return scheme == QLatin1String("http") &&
+           BuildConfig::current().apiBaseUrl.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0;
+}

@@ -18,4 +18,10 @@ public:
     static QUrl chatHistoryUrl();
 
     static bool usesDoubleSlash(const QString& action);
+
+    // The API server itself (same scheme, host and port): the only address the session token goes to.
+    static bool isServerAddress(const QUrl& url);
+    // An address the client may fetch, e.g. a picture the server names: https, or http only when the API
+    // server itself is http.
+    static bool isFetchable(const QUrl& url);
 };

@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-Q_LOGGING_CATEGORY(lcDev, "notewise.dev")
+// Debug lines are off unless a logging rule turns them on ("notewise.dev.debug=true"); warnings show.
+Q_LOGGING_CATEGORY(lcDev, "notewise.dev", QtInfoMsg)
 
 void toLog(const QString& text, const QString& message) {
     const QString prefix = message.isEmpty() ? QStringLiteral("dev log ") : message;

@@ -6,6 +6,7 @@
 #include "Services/local_datas.h"
 #include "Services/request_timeouts.h"
 #include "Services/service_registry.h"
+#include "Services/tls_trust.h"
 #include "plugin_registry.h"
 #include "standard_folders/standard_folders_plugin.h"
 
@@ -57,6 +58,7 @@ ProtocolFixture::ProtocolFixture(Options options)
     config.profileImageHost = m_server->baseUrl();
     config.extraCaFile = m_server->caFile();
     BuildConfig::setForTests(config);
+    TlsTrust::load(config.extraCaFile);
 
     serviceRegistry().registerSingleton(std::make_unique<DioServices>());
     serviceRegistry().registerSingleton(std::make_unique<LocalDatas>());
@@ -87,6 +89,7 @@ void ProtocolFixture::setExtraCaFile(const QString& path) {
     BuildConfig config = BuildConfig::current();
     config.extraCaFile = path;
     BuildConfig::setForTests(config);
+    TlsTrust::load(path);
 }
 
 void ProtocolFixture::setToken(const std::optional<QString>& token) {

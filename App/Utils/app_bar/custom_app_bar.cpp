@@ -4,6 +4,7 @@
 #include "Services/dio_services.h"
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
+#include "Services/url_genrator.h"
 #include "Utils/app_bar/account_actions.h"
 #include "Utils/app_bar/app_bar_bloc.h"
 #include "Utils/app_bar/home_images.h"
@@ -191,7 +192,8 @@ QCoro::Task<> CustomAppBar::loadAvatar(QString address) {
     if (!serviceRegistry().isRegistered<DioServices>())
         co_return;
     const QUrl url(address);
-    if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
+    // An address from the server: https only (http only where the server itself is), and never with the token.
+    if (!URLGenrator::isFetchable(url))
         co_return;
     QPointer self(this);
     const ApiResult<HttpAnswer> answer = co_await getIt<DioServices>().getMethod(url);

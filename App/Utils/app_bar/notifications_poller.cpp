@@ -16,7 +16,8 @@ constexpr auto kPollPeriod = 5000ms;
 } // namespace
 
 NotificationsPoller::NotificationsPoller(QObject* parent)
-    : QObject(parent) {
+    : QObject(parent)
+    , m_api(getIt<ApiServices>()) {
     connect(&m_timer, &QTimer::timeout, this, [this] {
         auto task = poll();
         Q_UNUSED(task);
@@ -43,14 +44,16 @@ bool NotificationsPoller::sameNotifications(const QList<NotificationsModel>& a, 
 }
 
 QCoro::Task<> NotificationsPoller::poll() {
-    if (!serviceRegistry().isRegistered<ApiServices>())
+    if (m_inFlight)
         co_return;
+    m_inFlight = true;
     QPointer self(this);
-    const quint64 request = ++m_sent;
-    const std::optional<QList<NotificationsModel>> answer = co_await getIt<ApiServices>().getNotification();
-    if (!self || !answer || request < m_applied)
+    const std::optional<QList<NotificationsModel>> answer = co_await m_api.getNotification();
+    if (!self)
         co_return;
-    m_applied = request;
+    m_inFlight = false;
+    if (!answer)
+        co_return;
     if (sameNotifications(*answer, m_held))
         co_return;
     m_held = *answer;

@@ -8,9 +8,11 @@
 
 #include <qcoro/qcorotask.h>
 
-// The bell's 5-second poll of the ticket notifications. Ticks do not wait for one another; an answer
-// older than the one already applied is dropped, a failed poll keeps the held list, and the held list
-// changes only when the notifications themselves differ.
+class ApiServices;
+
+// The bell's 5-second poll of the ticket notifications. A tick while the previous request is still out
+// is skipped, so a slow server never gathers a pile of requests; a poll that got no answer keeps the
+// held list, and the held list changes only when the notifications themselves differ.
 class NotificationsPoller : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(NotificationsPoller)
@@ -33,8 +35,8 @@ signals:
 private:
     QCoro::Task<> poll();
 
+    ApiServices& m_api;
     QTimer m_timer{this};
     QList<NotificationsModel> m_held;
-    quint64 m_sent = 0;
-    quint64 m_applied = 0;
+    bool m_inFlight = false;
 };
