@@ -1,15 +1,35 @@
 #include "app_fixture.h"
+#include "recording_user_messages.h"
 
+#include "Bloc/theme/details_bloc.h"
 #include "Models/soap.h"
 #include "Models/ticket.h"
+#include "Services/api_services.h"
+#include "Services/dio_services.h"
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
+#include "Utils/delays.h"
+#include "Utils/network_connection_checker.h"
 #include "routes.h"
 
 #include <QLabel>
 #include <QTest>
 
 namespace {
+
+// What the home screen takes from the registry; nothing is sent before the test ends.
+void registerHomeServices() {
+    ServiceRegistry& registry = serviceRegistry();
+    registry.registerSingleton(std::make_unique<DioServices>());
+    registry.registerSingleton(std::make_unique<LocalDatas>());
+    registry.registerSingleton(std::make_unique<ApiServices>());
+    registry.registerSingleton<UserMessages>(std::make_unique<test_support::RecordingUserMessages>());
+    registry.registerSingleton(std::make_unique<DetailsBloc>());
+    const double scale = Delays::scale();
+    Delays::setScale(1.0);
+    registry.registerSingleton(std::make_unique<NetworkConnectionChecker>());
+    Delays::setScale(scale);
+}
 
 QString pageKind(const RouteSettings& settings) {
     const PageRoute route = AppRoutes::generateRoute(settings);
@@ -70,6 +90,8 @@ private slots:
         QFETCH(QVariant, argument);
         QFETCH(QString, page);
         test_support::AppFixture fixture;
+        if (name == QLatin1String("/home"))
+            registerHomeServices();
         QCOMPARE(pageKind({name, argument}), page);
     }
 
@@ -84,7 +106,7 @@ private slots:
 
     void homeMarksHomeReachedEveryTimeAndFades() {
         test_support::AppFixture fixture;
-        serviceRegistry().registerSingleton(std::make_unique<LocalDatas>());
+        registerHomeServices();
         LocalDatas& datas = getIt<LocalDatas>();
 
         PageRoute first = AppRoutes::generateRoute({QStringLiteral("/home"), {}});

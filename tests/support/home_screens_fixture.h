@@ -48,9 +48,12 @@ public:
     QWidget* cardOf(const QString& patientName) const;
 
     // Every top banner and snack message shown since the fixture started, in order, also those that
-    // have already left the screen.
+    // have already left the screen, and those reported through UserMessages.
     QStringList bannerTexts() const;
     QStringList snackTexts() const;
+
+    // The connection is lost: the session says so and the checker's probes fail.
+    void goOffline();
 
     QList<DialogRequest> dialogs;
     // Runs for each dialog as it would open; by default nothing is pressed and the dialog closes.
