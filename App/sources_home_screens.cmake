@@ -3,6 +3,7 @@ qt_add_resources(NOTEWISE_HOME_RESOURCES ${CMAKE_CURRENT_LIST_DIR}/assets/home/h
 target_sources(App PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Bloc/home_screen_pc/appointment_card_actions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Bloc/home_screen_pc/between_list_and_record_bloc.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Bloc/home_screen_pc/card_action_bloc.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Bloc/home_screen_pc/chat_open_bloc.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Bloc/home_screen_pc/home_screen_pc_bloc.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Bloc/home_screen_pc/home_screen_scope.cpp

@@ -11,11 +11,14 @@
 #include "Views/home/home_screen_pc.h"
 #include "Views/home/work_pane_placeholder.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -108,9 +111,10 @@ private slots:
         const QJsonObject unread = f.services().lastBody(QStringLiteral("getAppointmentList"));
         QVERIFY(!unread.contains(QStringLiteral("all")));
         QCOMPARE(unread.value(QLatin1StringView("selDate")).toString(), today());
-        QTRY_VERIFY(!f.cardNames().contains(QStringLiteral("Emma Johnson")));
-        QVERIFY(f.cardNames().contains(QStringLiteral("Noah Williams")));
-        QVERIFY(filter->currentText().startsWith(QStringLiteral("Unread (")));
+        // The loader between the two lists shows no cards at all: wait for the unread ones.
+        QTRY_VERIFY(f.cardNames().contains(QStringLiteral("Noah Williams")));
+        QVERIFY(!f.cardNames().contains(QStringLiteral("Emma Johnson")));
+        QTRY_VERIFY(filter->currentText().startsWith(QStringLiteral("Unread (")));
 
         // The re-checks keep asking for the chosen filter.
         const int before = f.server().countFor(QStringLiteral("getAppointmentList"));
@@ -202,7 +206,7 @@ private slots:
     void offlineFilterAndAddOnlyWarn() {
         HomeScreensFixture f;
         QVERIFY(f.openHome());
-        getIt<LocalDatas>().isInternetOn = false;
+        f.goOffline();
         const int loads = f.server().countFor(QStringLiteral("get_dropdown_counts_2"));
         auto* filter = f.find<QComboBox>(QStringLiteral("statusFilterComboBox"));
         QVERIFY(chooseFilter(filter, QStringLiteral("Read")));
@@ -213,6 +217,77 @@ private slots:
         QTRY_VERIFY(f.bannerTexts().contains(QStringLiteral("You're offline now !")));
         QVERIFY(!f.scope().tabs->showsAppointmentForm());
         QCOMPARE(f.server().countFor(QStringLiteral("get_dropdown_counts_2")), loads);
+    }
+
+    void reloadTellsAnEmptyAnswerFromNoAnswer_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("refused: the server did answer") << "refused"
+                                                        << "noRecordsLabel";
+        QTest::newRow("not JSON: the server did answer") << "malformed"
+                                                         << "noRecordsLabel";
+        QTest::newRow("connection dropped: no answer") << "dropped"
+                                                       << "noNetworkLabel";
+    }
+
+    void reloadTellsAnEmptyAnswerFromNoAnswer() {
+        QFETCH(QString, answer);
+        QFETCH(QString, shown);
+        HomeScreensFixture f;
+        QVERIFY(f.openHome());
+        const QString list = QStringLiteral("getAppointmentList");
+        if (answer == QLatin1String("refused")) {
+            f.server().addAction(list, QStringLiteral("ParlixNotes"), [](const StandInRequest&) {
+                return StandInReply::refusal(QStringLiteral("No appointments found"));
+            });
+        } else {
+            StandInFault fault = answer == QLatin1String("malformed") ? StandInFault{} : StandInFault::dropped();
+            fault.malformedJson = answer == QLatin1String("malformed");
+            f.server().setFault(list, fault);
+        }
+        click(f.find<QToolButton>(QStringLiteral("clearDayButton")));
+        QTRY_COMPARE(f.visible(shown).size(), 1);
+        QVERIFY(f.cardNames().isEmpty());
+        QVERIFY(f.visible(QStringLiteral("listLoaderSpinner")).isEmpty());
+    }
+
+    void loadingShowsTheLargeLoader() {
+        HomeScreensFixture f;
+        QVERIFY(f.openHome());
+        StandInFault slow = StandInFault::delayed(std::chrono::milliseconds(1000));
+        slow.times = 1;
+        // Only a full reload asks for the counters, so the re-checks cannot take the delay.
+        f.server().setFault(QStringLiteral("get_dropdown_counts_2"), slow);
+        click(f.find<QToolButton>(QStringLiteral("clearDayButton")));
+        QTRY_COMPARE(f.visible(QStringLiteral("listLoaderSpinner")).size(), 1);
+        QVERIFY(f.visible(QStringLiteral("listLoaderSpinner")).first()->width() >= 64);
+        QVERIFY(f.cardNames().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!f.cardNames().isEmpty(), 10000);
+        QVERIFY(f.visible(QStringLiteral("listLoaderSpinner")).isEmpty());
+    }
+
+    void longDayBuildsCardsAsTheListScrolls() {
+        HomeScreensFixture f;
+        QJsonArray rows;
+        for (int i = 0; i < 80; ++i) {
+            QJsonObject row = sampleRow(QString::number(3000 + i));
+            row.insert(QStringLiteral("patient_name"), QStringLiteral("Patient %1").arg(i));
+            rows.append(row);
+        }
+        f.home().setAppointments(rows);
+        QVERIFY(f.openHome());
+        QVERIFY2(f.visible(QStringLiteral("appointmentCard")).size() < 40, "cards far below the viewport wait");
+        QVERIFY(f.cardOf(QStringLiteral("Patient 0")));
+
+        QScrollBar* bar = f.find<QScrollArea>(QStringLiteral("appointmentScrollArea"))->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QTRY_VERIFY(f.cardOf(QStringLiteral("Patient 79")));
+        QWidget* last = f.cardOf(QStringLiteral("Patient 79"));
+        QCOMPARE(last->property("appointmentId").toString(), QStringLiteral("3079"));
+        QVERIFY(!menuLabels(last).isEmpty());
+        click(last);
+        QTRY_VERIFY(f.scope().selection->state().has_value());
+        QCOMPARE(f.scope().selection->state()->bookingappointment_id, QStringLiteral("3079"));
     }
 
     void cardMenuEntriesPerStatus_data() {
@@ -613,6 +688,53 @@ private slots:
         // The cards can be used again.
         click(f.cardOf(QStringLiteral("Emma Johnson")));
         QTRY_VERIFY(scope.selection->state().has_value());
+    }
+
+    void guardHoldsForTheKeyboard() {
+        HomeScreensFixture f;
+        QVERIFY(f.openHome());
+        f.window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window()));
+        auto* search = f.find<QLineEdit>(QStringLiteral("searchField"));
+        auto* add = f.find<QToolButton>(QStringLiteral("addAppointmentButton"));
+        click(add);
+        QVERIFY(f.scope().tabs->showsAppointmentForm());
+        QWidget* guard = f.find<QWidget>(QStringLiteral("leaveGuard"));
+        QWidget* pane = f.find<QWidget>(QStringLiteral("existingListPart"));
+
+        // Focus that lands in the pane goes to the guard; typing into the pane's controls, or tabbing
+        // through them, changes nothing.
+        const int loads = f.server().countFor(QStringLiteral("get_dropdown_counts_2"));
+        search->setFocus();
+        QCOMPARE(QApplication::focusWidget(), guard);
+        QTest::keyClicks(search, QStringLiteral("emma"));
+        QTest::keyClick(f.find<QComboBox>(QStringLiteral("statusFilterComboBox")), Qt::Key_Down);
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY2(!pane->isAncestorOf(QApplication::focusWidget()), "Tab reached a control under the guard");
+        }
+        QCOMPARE(search->text(), QString());
+        QVERIFY(f.dialogs.isEmpty());
+
+        // The keys that press a control ask the question, once per press.
+        f.answerDialog = [](const DialogRequest& request) { request.pressCancel(); };
+        QTest::keyClick(add, Qt::Key_Space);
+        QTRY_COMPARE(f.dialogs.size(), 1);
+        QCOMPARE(f.dialogs.first().okText, QStringLiteral("Yes, go back"));
+        QVERIFY(f.scope().tabs->showsAppointmentForm());
+        f.answerDialog = [](const DialogRequest& request) { request.pressOk(); };
+        guard->setFocus();
+        QTest::keyClick(guard, Qt::Key_Return);
+        QTRY_VERIFY(!f.scope().tabs->showsAppointmentForm());
+        QCOMPARE(f.dialogs.size(), 2);
+        QTest::qWait(30);
+        QCOMPARE(f.server().countFor(QStringLiteral("get_dropdown_counts_2")), loads);
+
+        // Unguarded, the pane takes keys again.
+        QTRY_VERIFY(f.visible(QStringLiteral("leaveGuard")).isEmpty());
+        search->setFocus();
+        QTest::keyClicks(search, QStringLiteral("emma"));
+        QCOMPARE(f.cardNames(), QStringList{QStringLiteral("Emma Johnson")});
     }
 
     void leavingDuringTheStartWaitShowsNoRecorder() {

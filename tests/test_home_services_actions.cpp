@@ -195,21 +195,24 @@ private slots:
     void failedListGivesNothing_data() {
         QTest::addColumn<StandInFault>("fault");
         QTest::addColumn<QJsonValue>("answer"); // undefined: the stand-in's own
+        QTest::addColumn<bool>("answered");     // the server answered: an empty list, not nothing
 
         StandInFault malformed;
         malformed.malformedJson = true;
-        QTest::newRow("server error") << StandInFault::withStatus(500) << QJsonValue();
-        QTest::newRow("connection dropped") << StandInFault::dropped() << QJsonValue();
-        QTest::newRow("malformed JSON") << malformed << QJsonValue();
+        QTest::newRow("server error twice") << StandInFault::withStatus(500) << QJsonValue() << false;
+        QTest::newRow("connection dropped twice") << StandInFault::dropped() << QJsonValue() << false;
+        QTest::newRow("malformed JSON") << malformed << QJsonValue() << true;
         QTest::newRow("refused") << StandInFault()
-                                 << QJsonValue(QJsonObject{{"status", "error"}, {"message", "Session expired"}});
+                                 << QJsonValue(QJsonObject{{"status", "error"}, {"message", "Session expired"}})
+                                 << true;
         QTest::newRow("data is not a list")
-            << StandInFault() << QJsonValue(QJsonObject{{"status", "success"}, {"data", QJsonObject{}}});
+            << StandInFault() << QJsonValue(QJsonObject{{"status", "success"}, {"data", QJsonObject{}}}) << true;
     }
 
     void failedListGivesNothing() {
         QFETCH(StandInFault, fault);
         QFETCH(QJsonValue, answer);
+        QFETCH(bool, answered);
         HomeServicesFixture fixture(test_support::ProtocolFixture::Options{false, std::chrono::milliseconds(500),
                                                                            std::chrono::milliseconds(500)});
         fixture.server().setFault(kList, fault);
@@ -217,7 +220,9 @@ private slots:
             fixture.server().addAction(kList, QStringLiteral("ParlixNotes"),
                                        [answer](const StandInRequest&) { return StandInReply::json(answer); });
 
-        QCOMPARE(appointments(QStringLiteral("All"), QDateTime::currentDateTime()), std::nullopt);
+        const auto rows = appointments(QStringLiteral("All"), QDateTime::currentDateTime());
+        QCOMPARE(rows.has_value(), answered);
+        QVERIFY(!rows || rows->isEmpty());
         QVERIFY(fixture.protocol().messages().refusals.isEmpty());
         QVERIFY(fixture.protocol().messages().banners.isEmpty());
     }

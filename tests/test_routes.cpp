@@ -1,5 +1,7 @@
 #include "app_fixture.h"
+#include "recording_user_messages.h"
 
+#include "Bloc/theme/details_bloc.h"
 #include "Models/soap.h"
 #include "Models/ticket.h"
 #include "Services/api_services.h"
@@ -7,6 +9,8 @@
 #include "Services/local_auth_services.h"
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
+#include "Utils/delays.h"
+#include "Utils/network_connection_checker.h"
 #include "routes.h"
 
 #include <QLabel>
@@ -14,9 +18,18 @@
 
 namespace {
 
-void registerServerClient() {
-    serviceRegistry().registerSingleton(std::make_unique<DioServices>());
-    serviceRegistry().registerSingleton(std::make_unique<ApiServices>());
+// What the home screen takes from the registry; nothing is sent before the test ends.
+void registerHomeServices() {
+    ServiceRegistry& registry = serviceRegistry();
+    registry.registerSingleton(std::make_unique<DioServices>());
+    registry.registerSingleton(std::make_unique<LocalDatas>());
+    registry.registerSingleton(std::make_unique<ApiServices>());
+    registry.registerSingleton<UserMessages>(std::make_unique<test_support::RecordingUserMessages>());
+    registry.registerSingleton(std::make_unique<DetailsBloc>());
+    const double scale = Delays::scale();
+    Delays::setScale(1.0);
+    registry.registerSingleton(std::make_unique<NetworkConnectionChecker>());
+    Delays::setScale(scale);
 }
 
 QString pageKind(const RouteSettings& settings) {
@@ -78,9 +91,14 @@ private slots:
         QFETCH(QVariant, argument);
         QFETCH(QString, page);
         test_support::AppFixture fixture;
-        // What the sign-in page takes when it is built; the home page's bell polls through the server client.
-        serviceRegistry().registerSingleton(std::make_unique<LocalDatas>());
-        registerServerClient();
+        if (name == QLatin1String("/home")) {
+            registerHomeServices();
+        } else {
+            // What the sign-in page takes when it is built.
+            serviceRegistry().registerSingleton(std::make_unique<LocalDatas>());
+            serviceRegistry().registerSingleton(std::make_unique<DioServices>());
+            serviceRegistry().registerSingleton(std::make_unique<ApiServices>());
+        }
         serviceRegistry().registerSingleton(std::make_unique<LocalAuthServices>());
         QCOMPARE(pageKind({name, argument}), page);
     }
@@ -96,8 +114,7 @@ private slots:
 
     void homeMarksHomeReachedEveryTimeAndFades() {
         test_support::AppFixture fixture;
-        serviceRegistry().registerSingleton(std::make_unique<LocalDatas>());
-        registerServerClient();
+        registerHomeServices();
         LocalDatas& datas = getIt<LocalDatas>();
 
         PageRoute first = AppRoutes::generateRoute({QStringLiteral("/home"), {}});

@@ -6,3 +6,5 @@ target_precompile_headers(notewise_home_services_support REUSE_FROM notewise_pch
 notewise_add_test(test_home_services_actions SOURCES test_home_services_actions.cpp
                   LIBRARIES notewise_home_services_support)
 notewise_add_test(test_home_services_list SOURCES test_home_services_list.cpp LIBRARIES notewise_home_services_support)
+notewise_add_test(test_home_services_controllers SOURCES test_home_services_controllers.cpp
+                  LIBRARIES notewise_home_services_support)

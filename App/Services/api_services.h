@@ -161,8 +161,8 @@ public:
 
     // home_services: the appointment list, its card actions and the patient search.
     // The day's rows for a filter label (none asks for every day), in the server's order; a row that
-    // cannot be read is logged and left out. Nothing when the request failed or was refused, so a caller
-    // can keep what it shows.
+    // cannot be read is logged and left out. Nothing when the request got no answer, so a caller can keep
+    // what it shows; an empty list when the server answered without a list of success.
     QCoro::Task<std::optional<QList<AppointmentDetails>>> getAppointments(QString statusLabel,
                                                                           std::optional<QDateTime> day);
     // True only when the server accepted it; a refusal shows the server's message on the top banner.

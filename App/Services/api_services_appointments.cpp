@@ -116,13 +116,15 @@ std::optional<QList<AppointmentDetails>> appointmentsFromAnswer(const ApiRequest
     // Turned into apostrophes in the text itself, so that a long day is parsed once.
     if (outcome)
         outcome.value().body.replace(QByteArrayView(kApostropheEntity.data(), kApostropheEntity.size()), "'");
+    const bool answered = outcome.ok();
     const std::optional<ApiAnswer> answer = ApiServices::evaluate(request, outcome);
     if (!answer)
-        return std::nullopt;
+        return answered ? std::optional(QList<AppointmentDetails>()) : std::nullopt;
     std::optional<QList<AppointmentDetails>> rows =
         readAppointmentRows(answer->data(), answer->body, request.action + QStringLiteral(" got this error "));
-    if (rows)
-        last = LastAnswer{text, *rows};
+    if (!rows)
+        return QList<AppointmentDetails>();
+    last = LastAnswer{text, *rows};
     return rows;
 }
 

@@ -23,9 +23,10 @@ std::optional<QList<AppointmentDetails>> readAppointmentRows(const QJsonValue& d
 // A JSON value with "&#039;" replaced by "'" in every text and key, however deeply nested.
 QJsonValue withApostrophes(const QJsonValue& value);
 
-// What getAppointments makes of the outcome of its request: nothing when it failed or was refused
-// (reported as the request says), else its rows. An answer whose text equals the last one read gives
-// the same rows (the same shared list) without being parsed again.
+// What getAppointments makes of the outcome of its request: nothing when the request got no answer (no
+// connection, a time-out, an HTTP failure), an empty list when the server answered without a readable
+// list (a status other than "success"), else its rows. An answer whose text equals the last one read
+// gives the same rows (the same shared list) without being parsed again.
 std::optional<QList<AppointmentDetails>> appointmentsFromAnswer(const ApiRequest& request,
                                                                 ApiResult<HttpAnswer> outcome);
 

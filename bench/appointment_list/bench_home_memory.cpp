@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QJsonArray>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QWidget>
 
@@ -27,7 +29,8 @@ qint64 residentKb() {
 }
 
 // The home screen showing a day of 500 appointments from the stand-in: the process's resident memory
-// once the cards are drawn, and how much opening the screen added to it.
+// once the first cards are drawn, how much opening the screen added to it, and the same after the list
+// has been scrolled through to its last card (every card built).
 void BM_HomeScreen500Rows(benchmark::State& state) {
     for (auto _ : state) {
         test_support::HomeScreensFixture fixture;
@@ -45,14 +48,23 @@ void BM_HomeScreen500Rows(benchmark::State& state) {
         const qint64 before = residentKb();
         if (!fixture.openHome())
             state.SkipWithError("the home screen did not open");
-        if (!QTest::qWaitFor([&] { return fixture.visible(QStringLiteral("appointmentCard")).size() == kRows; },
-                             20'000))
-            state.SkipWithError("the home screen did not show every card");
-        // Past the cards' entry animation.
+        // Past the first cards' entry animation.
         QTest::qWait(1500);
-        const qint64 after = residentKb();
-        state.counters["resident_MB"] = double(after) / 1024;
-        state.counters["home_screen_MB"] = double(after - before) / 1024;
+        const qint64 opened = residentKb();
+        state.counters["resident_MB"] = double(opened) / 1024;
+        state.counters["home_screen_MB"] = double(opened - before) / 1024;
+
+        auto* scroll = fixture.find<QScrollArea>(QStringLiteral("appointmentScrollArea"));
+        QScrollBar* bar = scroll ? scroll->verticalScrollBar() : nullptr;
+        const QString lastName = QStringLiteral("Patient %1").arg(kRows - 1);
+        for (int step = 0; bar && !fixture.cardOf(lastName) && step < 10'000; ++step) {
+            bar->setValue(bar->value() + bar->pageStep());
+            QTest::qWait(1);
+        }
+        if (!fixture.cardOf(lastName))
+            state.SkipWithError("scrolling did not reach the last card");
+        QTest::qWait(500);
+        state.counters["scrolled_through_MB"] = double(residentKb() - before) / 1024;
     }
 }
 

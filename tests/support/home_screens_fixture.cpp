@@ -1,9 +1,14 @@
 #include "home_screens_fixture.h"
 
+#include "Bloc/theme/details_bloc.h"
+#include "Services/local_datas.h"
+#include "Services/service_registry.h"
 #include "Utils/delays.h"
 #include "Utils/navigator.h"
+#include "Utils/network_connection_checker.h"
 #include "Views/home/appointment_card.h"
 #include "Views/home/home_screen_pc.h"
+#include "recording_user_messages.h"
 #include "routes.h"
 
 #include <QApplication>
@@ -51,6 +56,11 @@ protected:
 HomeScreensFixture::HomeScreensFixture()
     : m_shown(new ShownMessages) {
     qApp->installEventFilter(m_shown);
+    // What the home screen takes from the registry besides the session and the server client. The
+    // checker probes the stand-in at its real 2 s pace; goOffline() makes the probes fail too.
+    Delays::setScale(1.0);
+    serviceRegistry().registerSingleton(std::make_unique<NetworkConnectionChecker>());
+    serviceRegistry().registerSingleton(std::make_unique<DetailsBloc>());
     // The list re-check and the bell poll tick every 50 ms instead of 5 s.
     Delays::setScale(0.01);
     m_stack = new QStackedWidget(&window());
@@ -92,16 +102,24 @@ HomeScreenPc* HomeScreensFixture::openHome() {
     return screen;
 }
 
+// Messages drawn on the window, then those the screens' controllers reported.
 QStringList HomeScreensFixture::bannerTexts() const {
-    return m_shown->banners + m_services.protocol().messages().banners;
+    const auto* reported = dynamic_cast<const RecordingUserMessages*>(&getIt<UserMessages>());
+    return m_shown->banners + (reported ? reported->banners : QStringList());
 }
 
 QStringList HomeScreensFixture::snackTexts() const {
-    return m_shown->snacks + m_services.protocol().messages().refusals;
+    const auto* reported = dynamic_cast<const RecordingUserMessages*>(&getIt<UserMessages>());
+    return m_shown->snacks + (reported ? reported->refusals + reported->transients : QStringList());
 }
 
 bool HomeScreensFixture::loaderShown() const {
     return std::any_of(loaders.begin(), loaders.end(), [](const DialogHandle& loader) { return loader.isOpen(); });
+}
+
+void HomeScreensFixture::goOffline() {
+    server().setFault(QStringLiteral("/"), StandInFault::withStatus(503));
+    getIt<LocalDatas>().isInternetOn = false;
 }
 
 HomeScreenPc* HomeScreensFixture::homeScreen() const {

@@ -48,12 +48,15 @@ public:
     QStringList cardNames() const;
     QWidget* cardOf(const QString& patientName) const;
 
-    // Every top banner and snack message since the fixture started, also those that have already left
-    // the screen: the ones the screens drew, in order, then the ones the services reported, in order.
+    // Every top banner and snack message shown since the fixture started, in order, also those that
+    // have already left the screen, and those reported through UserMessages.
     QStringList bannerTexts() const;
     QStringList snackTexts() const;
     // Whether a loader is up.
     bool loaderShown() const;
+
+    // The connection is lost: the session says so and the checker's probes fail.
+    void goOffline();
 
     QList<DialogRequest> dialogs;
     // Loaders go to the double as well; they stay open until their caller closes them.

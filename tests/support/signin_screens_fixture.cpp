@@ -2,12 +2,15 @@
 
 #include "run_task.h"
 
+#include "Bloc/theme/details_bloc.h"
 #include "Services/hive_services.h"
 #include "Services/local_auth_services.h"
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
 #include "Services/store_retrive_keys.h"
+#include "Utils/delays.h"
 #include "Utils/navigator.h"
+#include "Utils/network_connection_checker.h"
 #include "Views/app_lock/passcode_screen.h"
 #include "main.h"
 #include "plugin_registry.h"
@@ -46,6 +49,12 @@ SigninScreensFixture::SigninScreensFixture()
     pluginRegistry().registerPlugin<DeviceAuthPlugin>(QStringLiteral("FakeDeviceAuth"), std::move(deviceAuth));
     // Online, as the connectivity checker would have found.
     getIt<LocalDatas>().isInternetOn = true;
+    // The home screen's app bar follows these; the checker probes the stand-in at its real pace.
+    const double scale = Delays::scale();
+    Delays::setScale(1.0);
+    serviceRegistry().registerSingleton(std::make_unique<NetworkConnectionChecker>());
+    Delays::setScale(scale);
+    serviceRegistry().registerSingleton(std::make_unique<DetailsBloc>());
     ContextExtension::setDialogDoubleForTests([this](const DialogRequest& request) {
         if (request.kind == DialogRequest::Kind::Loader) {
             m_loaders << request.handle;

@@ -1,12 +1,14 @@
 #include "Bloc/home_screen_pc/appointment_card_actions.h"
 
 #include "Services/api_services.h"
-#include "Services/service_registry.h"
 
 #include <QPointer>
 
-AppointmentCardActions::AppointmentCardActions(QObject* parent)
-    : QObject(parent) {}
+AppointmentCardActions::AppointmentCardActions(ApiServices& api, QObject* parent)
+    : QObject(parent)
+    , m_api(api) {}
+
+AppointmentCardActions::~AppointmentCardActions() = default;
 
 std::optional<AppointmentCardActions::Action> AppointmentCardActions::actionFor(const QString& menuValue) {
     if (menuValue == QLatin1String("read"))
@@ -43,7 +45,7 @@ QString AppointmentCardActions::labelOf(Action action) {
 }
 
 QCoro::Task<bool> AppointmentCardActions::run(Action action, QString appointmentId) {
-    ApiServices& api = getIt<ApiServices>();
+    ApiServices& api = m_api;
     switch (action) {
     case Action::Read:
     case Action::Unread:
@@ -61,7 +63,7 @@ QCoro::Task<bool> AppointmentCardActions::run(Action action, QString appointment
 }
 
 QCoro::Task<> AppointmentCardActions::refreshCounts(std::optional<QDateTime> day) {
-    co_await getIt<ApiServices>().dropDownCounts(day);
+    co_await m_api.dropDownCounts(day);
 }
 
 void AppointmentCardActions::markReadOnOpen(QString appointmentId, std::optional<QDateTime> day) {
@@ -71,8 +73,8 @@ void AppointmentCardActions::markReadOnOpen(QString appointmentId, std::optional
 
 QCoro::Task<> AppointmentCardActions::readThenCount(QString appointmentId, std::optional<QDateTime> day) {
     QPointer self(this);
-    co_await getIt<ApiServices>().changeAsReadNotes(appointmentId);
+    co_await m_api.changeAsReadNotes(appointmentId);
     if (!self)
         co_return;
-    co_await getIt<ApiServices>().dropDownCounts(day);
+    co_await m_api.dropDownCounts(day);
 }

@@ -29,11 +29,16 @@ bool sameRow(const AppointmentDetails& a, const AppointmentDetails& b) {
 
 } // namespace
 
-ListBloc::ListBloc(QObject* parent)
-    : Bloc<list::ListState>(list::Loading{}, parent) {
+ListBloc::ListBloc(LocalDatas& session, ApiServices& api, QObject* parent)
+    : Bloc<list::ListState>(list::Loading{}, parent)
+    , m_session(session)
+    , m_api(api) {
     on<list::FecthList>([this](list::FecthList event) { return fecthList(std::move(event)); });
     on<list::CheckList>([this](list::CheckList event) { return checkList(std::move(event)); });
 }
+
+ListBloc::ListBloc(QObject* parent)
+    : ListBloc(getIt<LocalDatas>(), getIt<ApiServices>(), parent) {}
 
 ListBloc::~ListBloc() = default;
 
@@ -42,7 +47,7 @@ QTimer* ListBloc::startRechecks(QObject* owner, std::function<list::CheckList()>
     timer->setInterval(Delays::scaled(kRecheckPeriod));
     QPointer<ListBloc> self(this);
     connect(timer, &QTimer::timeout, timer, [self, makeEvent = std::move(makeEvent)] {
-        if (self)
+        if (self && self->m_checksWaiting == 0)
             self->add(makeEvent());
     });
     timer->start();
@@ -74,7 +79,7 @@ QCoro::Task<> ListBloc::fecthList(list::FecthList event) {
     const quint64 request = ++m_lastRequest;
     // A reload replaces every request before it, whether it goes to the server or not.
     m_latestReload = request;
-    if (!getIt<LocalDatas>().isInternetOn) {
+    if (!m_session.isInternetOn) {
         m_reloadPending = false;
         m_lastShown = request;
         m_shownRows.clear();
@@ -83,16 +88,15 @@ QCoro::Task<> ListBloc::fecthList(list::FecthList event) {
     }
     m_reloadPending = true;
     emitState(list::Loading{});
-    ApiServices& api = getIt<ApiServices>();
-    co_await api.dropDownCounts(event.day);
+    co_await m_api.dropDownCounts(event.day);
     if (!self || request != m_latestReload)
         co_return;
-    std::optional<QList<AppointmentDetails>> rows = co_await api.getAppointments(event.statusLabel, event.day);
+    std::optional<QList<AppointmentDetails>> rows = co_await m_api.getAppointments(event.statusLabel, event.day);
     if (!self || request != m_latestReload)
         co_return;
     m_reloadPending = false;
     if (!rows) {
-        // The request failed: an empty "No Records Found!" would tell the provider the day is free.
+        // No answer: an empty "No Records Found!" would tell the provider the day is free.
         m_lastShown = request;
         m_shownRows.clear();
         emitState(list::ErrorLoading{});
@@ -104,15 +108,16 @@ QCoro::Task<> ListBloc::fecthList(list::FecthList event) {
 QCoro::Task<> ListBloc::checkList(list::CheckList event) {
     QPointer<ListBloc> self(this);
     const quint64 request = ++m_lastRequest;
-    std::optional<QList<AppointmentDetails>> rows =
-        co_await getIt<ApiServices>().getAppointments(event.statusLabel, event.day);
+    ++m_checksWaiting;
+    std::optional<QList<AppointmentDetails>> rows = co_await m_api.getAppointments(event.statusLabel, event.day);
     if (!self)
         co_return;
+    --m_checksWaiting;
     // Dropped: asked before the newest reload (for an older filter or day), while that reload is still on
     // its way, or older than the answer already shown.
     if (request < m_latestReload || m_reloadPending || request < m_lastShown)
         co_return;
-    // A failed re-check keeps what the list shows.
+    // A re-check that got no answer keeps what the list shows.
     if (!rows)
         co_return;
     if (std::holds_alternative<list::Loaded>(state()) && sameRows(*rows, m_shownRows)) {

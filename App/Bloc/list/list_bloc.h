@@ -14,6 +14,8 @@
 #include <optional>
 #include <variant>
 
+class ApiServices;
+class LocalDatas;
 class QObject;
 class QTimer;
 
@@ -39,7 +41,8 @@ struct Loaded {
     QList<GroupedContent> groups; // newest day first
     bool changed = false;         // the number of appointments changed: the cards enter animated
 };
-// No connection at the time of a full reload, or the reload failed.
+// No connection at the time of a full reload, or the reload got no answer. A server that answered
+// without a list of success gives an empty Loaded instead.
 struct ErrorLoading {};
 using ListState = std::variant<Loading, Loaded, ErrorLoading>;
 
@@ -53,12 +56,14 @@ class ListBloc : public Bloc<list::ListState> {
 public:
     static constexpr std::chrono::milliseconds kRecheckPeriod{5000};
 
+    ListBloc(LocalDatas& session, ApiServices& api, QObject* parent = nullptr);
     // Takes LocalDatas and ApiServices from the registry.
     explicit ListBloc(QObject* parent = nullptr);
     ~ListBloc() override;
 
     // The pane's re-check: a timer owned by `owner` that, every 5 s (through Delays) and first 5 s from
-    // now, posts the event `makeEvent` builds at that moment. It does not wait for earlier checks.
+    // now, posts the event `makeEvent` builds at that moment. A tick while a re-check is still waiting for
+    // its answer is skipped, so a slow server never has several of them piling up.
     QTimer* startRechecks(QObject* owner, std::function<list::CheckList()> makeEvent);
 
     // Whether two answers hold the same rows, field by field and in the same order.
@@ -71,6 +76,9 @@ private:
     QCoro::Task<> checkList(list::CheckList event);
     void show(QList<AppointmentDetails> rows, bool changed, quint64 request);
 
+    LocalDatas& m_session;
+    ApiServices& m_api;
+    int m_checksWaiting = 0;    // re-checks sent and not yet answered
     quint64 m_lastRequest = 0;  // every request gets the next number
     quint64 m_latestReload = 0; // the newest full reload
     bool m_reloadPending = false;

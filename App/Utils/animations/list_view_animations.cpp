@@ -3,27 +3,69 @@
 #include "Utils/delays.h"
 
 #include <QEasingCurve>
-#include <QGraphicsOpacityEffect>
+#include <QPainter>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// Lies over a fading entry in the list's background colour, thinning out as the entry comes in: the
+// fade without an off-screen copy of every card, which a graphics effect would keep.
+class Veil : public QWidget {
+public:
+    explicit Veil(QWidget* parent)
+        : QWidget(parent) {
+        setObjectName(QStringLiteral("entryVeil"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    void setCover(double cover) {
+        if (cover == m_cover)
+            return;
+        m_cover = cover;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QColor colour = palette().color(QPalette::Window);
+        colour.setAlphaF(static_cast<float>(std::clamp(m_cover, 0.0, 1.0)));
+        QPainter(this).fillRect(rect(), colour);
+    }
+
+private:
+    double m_cover = 1.0;
+};
+
+} // namespace
+
 // Holds one entry and moves it sideways inside its own area, so the list's layout never fights the
-// animation.
+// animation. Until its entry is built it keeps the entry's estimated height, and it asks for the entry
+// the first time it is painted, that is once the scroll area around the list shows it.
 class AnimatedListWidgetOptimized::Slot : public QWidget {
 public:
-    Slot(QWidget* entry, QWidget* parent)
+    Slot(QWidget* entry, int estimatedHeight, std::function<void()> onShown, QWidget* parent)
         : QWidget(parent)
-        , m_entry(entry) {
-        m_entry->setParent(this);
+        , m_estimate(estimatedHeight)
+        , m_onShown(std::move(onShown)) {
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        if (entry)
+            setEntry(entry);
     }
 
     QWidget* entry() const { return m_entry; }
+    void setEntry(QWidget* entry) {
+        m_entry = entry;
+        m_entry->setParent(this);
+        m_entry->show();
+        updateGeometry();
+        setT(m_t);
+    }
 
-    QSize sizeHint() const override { return m_entry->sizeHint(); }
+    QSize sizeHint() const override { return m_entry ? m_entry->sizeHint() : QSize(0, m_estimate); }
     QSize minimumSizeHint() const override { return {0, entryHeight(width())}; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return entryHeight(width); }
@@ -31,20 +73,20 @@ public:
     // t in 0..1: where this entry's own animation stands.
     void setT(double t) {
         m_t = std::clamp(t, 0.0, 1.0);
+        if (!m_entry)
+            return;
         const double slide = QEasingCurve(QEasingCurve::OutCubic).valueForProgress(m_t);
         const double fade = std::min(1.0, QEasingCurve(QEasingCurve::OutBack).valueForProgress(m_t));
         m_offset = static_cast<int>(std::lround((1.0 - slide) * width()));
         if (fade >= 1.0) {
-            // No effect at rest: an opacity effect sends every repaint through an extra pass.
-            if (m_entry->graphicsEffect())
-                m_entry->setGraphicsEffect(nullptr);
+            delete m_veil;
+            m_veil = nullptr;
         } else {
-            auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_entry->graphicsEffect());
-            if (!effect) {
-                effect = new QGraphicsOpacityEffect(m_entry);
-                m_entry->setGraphicsEffect(effect);
+            if (!m_veil) {
+                m_veil = new Veil(m_entry);
+                m_veil->show();
             }
-            effect->setOpacity(std::max(0.0, fade));
+            m_veil->setCover(1.0 - std::max(0.0, fade));
         }
         place();
     }
@@ -53,14 +95,33 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override { setT(m_t); }
+    void paintEvent(QPaintEvent*) override {
+        if (m_entry || m_asked || !m_onShown)
+            return;
+        // Not while painting: building the entry changes the layout being painted.
+        m_asked = true;
+        QMetaObject::invokeMethod(this, m_onShown, Qt::QueuedConnection);
+    }
 
 private:
     int entryHeight(int width) const {
+        if (!m_entry)
+            return m_estimate;
         return m_entry->hasHeightForWidth() ? m_entry->heightForWidth(width) : m_entry->sizeHint().height();
     }
-    void place() { m_entry->setGeometry(m_offset, 0, width(), height()); }
+    void place() {
+        m_entry->setGeometry(m_offset, 0, width(), height());
+        if (m_veil) {
+            m_veil->setGeometry(m_entry->rect());
+            m_veil->raise();
+        }
+    }
 
-    QWidget* m_entry;
+    QWidget* m_entry = nullptr;
+    Veil* m_veil = nullptr;
+    int m_estimate = 0;
+    std::function<void()> m_onShown;
+    bool m_asked = false;
     double m_t = 1.0;
     int m_offset = 0;
 };
@@ -109,7 +170,8 @@ bool AnimatedListWidgetOptimized::isAnimating() const {
 }
 
 void AnimatedListWidgetOptimized::rebuild(std::shared_ptr<const void> identity, int count,
-                                          const std::function<QWidget*(int)>& build, bool animate) {
+                                          std::function<QWidget*(int)> build, bool animate,
+                                          std::function<int(int)> estimate, int eagerHeight) {
     const bool restart = identity != m_identity;
     m_identity = std::move(identity);
     for (Slot* slot : m_slots) {
@@ -118,11 +180,20 @@ void AnimatedListWidgetOptimized::rebuild(std::shared_ptr<const void> identity, 
         slot->deleteLater();
     }
     m_slots.clear();
+    int top = 0;
     for (int i = 0; i < count; ++i) {
-        auto* slot = new Slot(build(i), this);
+        Slot* slot = nullptr;
+        if (estimate && top >= eagerHeight) {
+            slot = new Slot(
+                nullptr, estimate(i), [this, i] { buildEntry(i); }, this);
+        } else {
+            slot = new Slot(build(i), 0, {}, this);
+            top += slot->sizeHint().height();
+        }
         m_layout->addWidget(slot);
         m_slots.push_back(slot);
     }
+    m_build = estimate ? std::move(build) : std::function<QWidget*(int)>();
 
     if (restart) {
         m_master->stop();
@@ -136,6 +207,14 @@ void AnimatedListWidgetOptimized::rebuild(std::shared_ptr<const void> identity, 
         }
     }
     apply();
+}
+
+void AnimatedListWidgetOptimized::buildEntry(int index) {
+    if (!m_build || index < 0 || index >= entryCount())
+        return;
+    Slot* slot = m_slots.at(static_cast<size_t>(index));
+    if (!slot->entry())
+        slot->setEntry(m_build(index));
 }
 
 void AnimatedListWidgetOptimized::apply() {

@@ -89,6 +89,8 @@ QPixmap defaultAvatar() {
 
 CustomAppBar::CustomAppBar(QWidget* parent)
     : QWidget(parent)
+    , m_session(getIt<LocalDatas>())
+    , m_dio(getIt<DioServices>())
     , m_bloc(new AppBarBloc(this)) {
     setObjectName(QStringLiteral("customAppBar"));
     setAutoFillBackground(true);
@@ -142,10 +144,8 @@ CustomAppBar::CustomAppBar(QWidget* parent)
 
     // The checker keeps no last value: until its next probe the bar shows the connection as lost.
     setOnline(false);
-    if (serviceRegistry().isRegistered<NetworkConnectionChecker>())
-        connect(&getIt<NetworkConnectionChecker>(), &NetworkConnectionChecker::stream, this, &CustomAppBar::setOnline);
-    if (serviceRegistry().isRegistered<DetailsBloc>())
-        connect(&getIt<DetailsBloc>(), &DetailsBloc::stateChanged, this, &CustomAppBar::refreshProfile);
+    connect(&getIt<NetworkConnectionChecker>(), &NetworkConnectionChecker::stream, this, &CustomAppBar::setOnline);
+    connect(&getIt<DetailsBloc>(), &DetailsBloc::stateChanged, this, &CustomAppBar::refreshProfile);
     refreshProfile();
     setFixedHeight(preferredHeight(parent ? parent->window()->width() : 1366));
 }
@@ -169,8 +169,7 @@ void CustomAppBar::setOnline(bool online) {
 }
 
 void CustomAppBar::refreshProfile() {
-    const std::optional<UserInfo>& profile =
-        serviceRegistry().isRegistered<LocalDatas>() ? getIt<LocalDatas>().userInfo : std::optional<UserInfo>();
+    const std::optional<UserInfo>& profile = m_session.userInfo;
     m_nameLabel->setText(profile ? profile->provider_name.value_or(QString()) : QString());
     // The name is drawn by a child label; without one the control is read by its tooltip.
     m_accountButton->setAccessibleName(m_nameLabel->text().isEmpty() ? m_accountButton->toolTip()
@@ -189,14 +188,12 @@ void CustomAppBar::refreshProfile() {
 }
 
 QCoro::Task<> CustomAppBar::loadAvatar(QString address) {
-    if (!serviceRegistry().isRegistered<DioServices>())
-        co_return;
     const QUrl url(address);
     // An address from the server: https only (http only where the server itself is), and never with the token.
     if (!URLGenrator::isFetchable(url))
         co_return;
     QPointer self(this);
-    const ApiResult<HttpAnswer> answer = co_await getIt<DioServices>().getMethod(url);
+    const ApiResult<HttpAnswer> answer = co_await m_dio.getMethod(url);
     if (!self || !answer || m_avatarAddress != address)
         co_return;
     QPixmap picture;

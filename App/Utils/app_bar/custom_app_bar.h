@@ -9,13 +9,16 @@
 #include <optional>
 
 class AppBarBloc;
+class DioServices;
+class LocalDatas;
 class MyBlinkingButton;
 class NotificationsWidget;
 class QLabel;
 class QMenu;
 
 // The home screen's top bar: the logo, the offline marker, the notification bell and the signed-in
-// provider's name and avatar, which open the account menu.
+// provider's name and avatar, which open the account menu. It follows the connection checker and the
+// provider-data controller of the registry.
 class CustomAppBar : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CustomAppBar)
@@ -44,6 +47,8 @@ private:
     void showAccountMenu();
     QCoro::Task<> loadAvatar(QString address);
 
+    LocalDatas& m_session;
+    DioServices& m_dio;
     AppBarBloc* m_bloc;
     QLabel* m_logo;
     MyBlinkingButton* m_offlineMarker;

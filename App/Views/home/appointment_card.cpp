@@ -80,14 +80,12 @@ AppointmentCard::AppointmentCard(AppointmentDetails appointment, QWidget* parent
 
     m_stateKey = chooseStatus(m_appointment);
     m_read = m_appointment.is_read == QLatin1String("0");
-    if (serviceRegistry().isRegistered<LocalDatas>()) {
-        const QStringList& uploading = getIt<LocalDatas>().uploadingIds;
-        for (const QString& id : uploading) {
-            if (id != m_appointment.bookingappointment_id)
-                continue;
-            m_uploading = true;
-            toLog(QStringLiteral("Spining reflected for => %1").arg(id));
-        }
+    const QStringList& uploading = getIt<LocalDatas>().uploadingIds;
+    for (const QString& id : uploading) {
+        if (id != m_appointment.bookingappointment_id)
+            continue;
+        m_uploading = true;
+        toLog(QStringLiteral("Spining reflected for => %1").arg(id));
     }
 
     const std::optional<QString> override = m_uploading ? nameOverride(m_appointment) : std::nullopt;
@@ -179,8 +177,6 @@ QWidget* AppointmentCard::cardIcon(const QString& stateKey, QWidget* parent) {
 }
 
 std::optional<QString> AppointmentCard::nameOverride(const AppointmentDetails& appointment) {
-    if (!serviceRegistry().isRegistered<LocalDatas>())
-        return std::nullopt;
     const std::optional<UploadAudioModel>& upload = getIt<LocalDatas>().uploadAudioModel;
     // Several uploads can run at once while the session holds only the latest; its name belongs on
     // its own appointment's card only.

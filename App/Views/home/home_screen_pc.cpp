@@ -10,14 +10,17 @@
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
 #include "Utils/app_bar/custom_app_bar.h"
-#include "Utils/context_extension.h"
+#include "Utils/confirm.h"
 #include "Utils/delays.h"
 #include "Utils/logging.h"
 #include "Views/home/pc_existing_list_part.h"
 #include "Views/home/work_pane_placeholder.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -28,25 +31,105 @@ namespace {
 
 constexpr auto kSizeLogDelay = 2000ms;
 
-// Covers the list pane while leaving would lose work; it only reports taps.
+bool pressesAControl(const QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+    case Qt::Key_Select:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Covers the list pane while leaving would lose work. A tap, or a key that would press a control, only
+// asks; no other key and no keyboard focus reaches the pane underneath.
 class LeaveGuard : public QWidget {
 public:
-    explicit LeaveGuard(std::function<void()> onTap, QWidget* parent)
+    LeaveGuard(QWidget* guarded, std::function<void()> onTap, QWidget* parent)
         : QWidget(parent)
+        , m_guarded(guarded)
         , m_onTap(std::move(onTap)) {
         setObjectName(QStringLiteral("leaveGuard"));
+        setAccessibleName(QStringLiteral("Leave the visit"));
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
     }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent* event) override {
         event->accept();
+        ask();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!pressesAControl(event)) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        ask();
+    }
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        // Keys go to the focused widget, whatever lies on top of it: the pane's own ones are watched.
+        qApp->installEventFilter(this);
+        if (guards(QApplication::focusWidget()))
+            setFocus(Qt::OtherFocusReason);
+    }
+    void hideEvent(QHideEvent* event) override {
+        qApp->removeEventFilter(this);
+        QWidget::hideEvent(event);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!watched->isWidgetType() || !guards(static_cast<QWidget*>(watched)))
+            return false;
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            passFocusOn(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)->reason());
+            return true;
+        case QEvent::KeyPress:
+            if (pressesAControl(static_cast<QKeyEvent*>(event)))
+                ask();
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool guards(const QWidget* widget) const {
+        return widget && m_guarded && (widget == m_guarded || m_guarded->isAncestorOf(widget));
+    }
+
+    // Tabbing goes past the pane's controls; focus that lands there any other way comes to the guard.
+    void passFocusOn(QWidget* from, Qt::FocusReason reason) {
+        QWidget* target = this;
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+            const bool forward = reason == Qt::TabFocusReason;
+            for (QWidget* next = forward ? from->nextInFocusChain() : from->previousInFocusChain(); next != from;
+                 next = forward ? next->nextInFocusChain() : next->previousInFocusChain()) {
+                if (!guards(next) && next->window() == window() && next->isVisible() && next->isEnabled() &&
+                    (next->focusPolicy() & Qt::TabFocus)) {
+                    target = next;
+                    break;
+                }
+            }
+        }
+        target->setFocus(reason);
+    }
+
+    void ask() {
         if (m_onTap)
             m_onTap();
     }
 
-private:
+    QPointer<QWidget> m_guarded; // a sibling: it may go first when the screen closes
     std::function<void()> m_onTap;
 };
 
@@ -69,18 +152,14 @@ HomeScreenPc::HomeScreenPc(HomeScreenPcBloc* tabs, QWidget* parent)
     tabs->setParent(this);
     m_scope.tabs = tabs;
     m_scope.selection = new BetweenListAndRecordBloc(this);
-    // The list controller needs the session; a screen built without one shows the list's loader.
-    if (serviceRegistry().isRegistered<LocalDatas>() && serviceRegistry().isRegistered<ApiServices>())
-        m_scope.list = new ListBloc(this);
+    m_scope.list = new ListBloc(getIt<LocalDatas>(), getIt<ApiServices>(), this);
     m_scope.startVisit = new PCStartVisitBloc(this);
     m_scope.chatOpen = new ChatOpenBloc(this);
 
-    if (m_scope.list) {
-        list::FecthList first;
-        first.statusLabel = QStringLiteral("All");
-        first.day = Clock::now();
-        m_scope.list->add(first);
-    }
+    list::FecthList first;
+    first.statusLabel = QStringLiteral("All");
+    first.day = Clock::now();
+    m_scope.list->add(first);
 
     m_appBar = new CustomAppBar(this);
 
@@ -97,7 +176,13 @@ HomeScreenPc::HomeScreenPc(HomeScreenPcBloc* tabs, QWidget* parent)
     m_leftColumn->setObjectName(QStringLiteral("homeLeftColumn"));
     const int width = std::max(this->width(), 1);
     m_listPart = new PcExistingListPart(m_scope, listPaneWidth(width), m_leftColumn);
-    m_guard = new LeaveGuard([this] { onGuardTapped(); }, m_leftColumn);
+    m_guard = new LeaveGuard(
+        m_listPart,
+        [this] {
+            auto task = askToLeave();
+            Q_UNUSED(task);
+        },
+        m_leftColumn);
     auto* stack = new QStackedLayout(m_leftColumn);
     stack->setStackingMode(QStackedLayout::StackAll);
     stack->addWidget(m_listPart);
@@ -215,20 +300,17 @@ void HomeScreenPc::renderGuard() {
         m_guard->raise();
 }
 
-void HomeScreenPc::onGuardTapped() {
-    AlertPopUpOptions options;
-    options.changePlace = true;
-    options.okText = QStringLiteral("Yes, go back");
-    options.cancelText = QStringLiteral("No, stay");
-    options.barrierDismissible = true;
+QCoro::Task<> HomeScreenPc::askToLeave() {
     QPointer self(this);
-    ContextExtension::showAlertPopUp(
-        this, nullptr,
-        [self] {
-            if (!self)
-                return;
-            ContextExtension::navigatorPop(self);
-            self->m_scope.leaveVisit();
-        },
-        QStringLiteral("Are you sure you want to go back?\n Any unsaved data may be lost"), options);
+    ConfirmRequest request;
+    request.title = QStringLiteral("Are you sure you want to go back?\n Any unsaved data may be lost");
+    request.okText = QStringLiteral("Yes, go back");
+    request.cancelText = QStringLiteral("No, stay");
+    request.changePlace = true;
+    request.barrierDismissible = true;
+    const bool leave = co_await confirm(this, std::move(request));
+    if (!self)
+        co_return;
+    if (leave)
+        m_scope.leaveVisit();
 }

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QWidget>
 
+#include <qcoro/qcorotask.h>
+
 class CustomAppBar;
 class Debouncer;
 class PcExistingListPart;
@@ -35,7 +37,7 @@ protected:
 private:
     void renderWorkPane();
     void renderGuard();
-    void onGuardTapped();
+    QCoro::Task<> askToLeave();
     void relayout();
 
     HomeScreenScope m_scope;

@@ -2,22 +2,26 @@
 
 #include "Bloc/home_screen_pc/appointment_card_actions.h"
 #include "Bloc/home_screen_pc/between_list_and_record_bloc.h"
+#include "Bloc/home_screen_pc/card_action_bloc.h"
 #include "Bloc/home_screen_pc/home_screen_pc_bloc.h"
 #include "Bloc/home_screen_pc/pc_start_visit_bloc.h"
 #include "Bloc/list/list_bloc.h"
+#include "Services/api_services.h"
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
+#include "Services/user_messages.h"
 #include "Utils/animations/list_view_animations.h"
 #include "Utils/app_bar/home_images.h"
 #include "Utils/app_colors.h"
 #include "Utils/app_designs.h"
 #include "Utils/app_style.h"
+#include "Utils/confirm.h"
 #include "Utils/context_extension.h"
 #include "Utils/date_extensions.h"
 #include "Utils/delays.h"
 #include "Utils/kit_icons.h"
+#include "Utils/loader_spinner.h"
 #include "Utils/screen_units.h"
-#include "Utils/spinning_icon.h"
 #include "Utils/text_extensions.h"
 #include "Views/home/appointment_card.h"
 
@@ -50,6 +54,7 @@ constexpr auto kCardDuration = 600ms;
 constexpr auto kCardStagger = 150ms;
 constexpr int kFieldHeight = 38;
 constexpr qreal kDayHeaderRadius = 25;
+constexpr int kLoaderSize = 96;
 const QDate kFirstDay(1900, 1, 1);
 const QDate kLastDay(2100, 1, 1);
 
@@ -84,27 +89,17 @@ QList<AppointmentDetails> rowsOf(const QList<GroupedContent>& groups) {
     return rows;
 }
 
-LocalDatas* session() {
-    return serviceRegistry().isRegistered<LocalDatas>() ? &getIt<LocalDatas>() : nullptr;
-}
-
-bool isOnline() {
-    LocalDatas* datas = session();
-    return datas && datas->isInternetOn;
-}
-
 // The filter labels of the session's counters, keyed by their lower-case words, in the filter's order.
-QList<std::pair<QString, QString>> counterLabels() {
+QList<std::pair<QString, QString>> counterLabels(const LocalDatas& session) {
     QList<std::pair<QString, QString>> labels;
-    const CountList counts = session() ? session()->countData : CountList{};
-    const OrderedJsonObject json = counts.toOrderedJson();
+    const OrderedJsonObject json = session.countData.toOrderedJson();
     for (const QString& key : json.keys())
         labels.append({key, json.value(key).toString()});
     return labels;
 }
 
-QString counterLabel(const QString& key) {
-    for (const auto& [k, label] : counterLabels())
+QString counterLabel(const LocalDatas& session, const QString& key) {
+    for (const auto& [k, label] : counterLabels(session))
         if (k == key)
             return label;
     return {};
@@ -129,17 +124,25 @@ protected:
         QLabel::paintEvent(event);
     }
 };
+// What decides a card's height: its elevation and whether it carries a status icon.
+int cardLook(const AppointmentDetails& appointment, bool uploading) {
+    const QString key = chooseStatus(appointment);
+    const bool icon = uploading || key != QLatin1String("empty");
+    return (appointment.is_read == QLatin1String("0") ? 1 : 0) | (icon ? 2 : 0);
+}
 
 } // namespace
 
 PcExistingListPart::PcExistingListPart(HomeScreenScope scope, double width, QWidget* parent)
     : QWidget(parent)
     , m_scope(std::move(scope))
-    , m_actions(new AppointmentCardActions(this))
+    , m_session(getIt<LocalDatas>())
+    , m_actions(new AppointmentCardActions(getIt<ApiServices>(), this))
+    , m_cardActions(new CardActionBloc(*m_actions, m_session, getIt<UserMessages>(), this))
     , m_width(width) {
     setObjectName(QStringLiteral("existingListPart"));
 
-    m_selectedCategory = counterLabel(QStringLiteral("all"));
+    m_selectedCategory = counterLabel(m_session, QStringLiteral("all"));
     m_day = Clock::now();
 
     m_filter = new QComboBox(this);
@@ -177,7 +180,9 @@ PcExistingListPart::PcExistingListPart(HomeScreenScope scope, double width, QWid
     m_loaderPage = new QWidget(m_body);
     m_loaderPage->setObjectName(QStringLiteral("listLoader"));
     auto* loaderLayout = new QVBoxLayout(m_loaderPage);
-    loaderLayout->addWidget(new SpinningIcon(m_loaderPage), 0, Qt::AlignCenter);
+    auto* spinner = new LoaderSpinner(kLoaderSize, m_loaderPage);
+    spinner->setObjectName(QStringLiteral("listLoaderSpinner"));
+    loaderLayout->addWidget(spinner, 0, Qt::AlignCenter);
     m_noNetworkPage = centredText(QStringLiteral("No Network !"), QStringLiteral("noNetworkLabel"), m_body);
     m_noRecordsPage = centredText(QStringLiteral("No Records Found!"), QStringLiteral("noRecordsLabel"), m_body);
     m_listPage = new QScrollArea(m_body);
@@ -208,6 +213,7 @@ PcExistingListPart::PcExistingListPart(HomeScreenScope scope, double width, QWid
     setPaneWidth(width);
     refreshFilter();
 
+    connect(m_cardActions, &CardActionBloc::stateChanged, this, &PcExistingListPart::renderCardAction);
     if (m_scope.list) {
         connect(m_scope.list, &ListBloc::stateChanged, this, &PcExistingListPart::render);
         // The first load is the home screen's; this pane only re-checks what it shows.
@@ -222,7 +228,10 @@ PcExistingListPart::PcExistingListPart(HomeScreenScope scope, double width, QWid
     render();
 }
 
-PcExistingListPart::~PcExistingListPart() = default;
+PcExistingListPart::~PcExistingListPart() {
+    // The loader is the window's and would outlive the pane.
+    m_loader.close();
+}
 
 void PcExistingListPart::setPaneWidth(double width) {
     m_width = width;
@@ -282,10 +291,9 @@ void PcExistingListPart::render() {
 
 void PcExistingListPart::showGroups(const QList<GroupedContent>& groups, bool animate) {
     const QList<AppointmentDetails> rows = rowsOf(groups);
-    LocalDatas* datas = session();
-    const QStringList uploading = datas ? datas->uploadingIds : QStringList();
+    const QStringList uploading = m_session.uploadingIds;
     const std::optional<QString> uploadName =
-        datas && datas->uploadAudioModel ? std::optional<QString>(datas->uploadAudioModel->patientName) : std::nullopt;
+        m_session.uploadAudioModel ? std::optional<QString>(m_session.uploadAudioModel->patientName) : std::nullopt;
     if (m_listDrawn && !animate && uploading == m_drawnUploading && uploadName == m_drawnUploadName &&
         ListBloc::sameRows(rows, m_drawnRows) && m_body->currentWidget() == m_listPage)
         return;
@@ -295,6 +303,8 @@ void PcExistingListPart::showGroups(const QList<GroupedContent>& groups, bool an
     m_listDrawn = true;
 
     const int headerWidth = static_cast<int>(m_width / 2);
+    // The cards of the first two screens are there at once; the rest come as the list is scrolled.
+    int eager = std::max(m_listPage->viewport()->height(), window()->height()) * 2;
 
     auto* container = new QWidget;
     container->setObjectName(QStringLiteral("appointmentGroups"));
@@ -326,7 +336,9 @@ void PcExistingListPart::showGroups(const QList<GroupedContent>& groups, bool an
         cards->setObjectName(QStringLiteral("dayCards"));
         auto items = std::make_shared<const QList<AppointmentDetails>>(group.appointments);
         cards->setItems<AppointmentDetails>(
-            items, [this](const AppointmentDetails& appointment) { return cardWidget(appointment); }, animate);
+            items, [this](const AppointmentDetails& appointment) { return cardWidget(appointment); }, animate,
+            [this](const AppointmentDetails& appointment) { return estimatedCardHeight(appointment); }, eager);
+        eager -= cards->sizeHint().height();
         entryLayout->addWidget(cards);
         entryLayout->addSpacing(10);
         layout->addWidget(entry);
@@ -334,6 +346,18 @@ void PcExistingListPart::showGroups(const QList<GroupedContent>& groups, bool an
     layout->addStretch();
     m_listPage->setWidget(container); // deletes the previous list
     m_body->setCurrentWidget(m_listPage);
+}
+
+int PcExistingListPart::estimatedCardHeight(const AppointmentDetails& appointment) {
+    const int look = cardLook(appointment, m_session.uploadingIds.contains(appointment.bookingappointment_id));
+    const auto known = m_cardHeights.constFind(look);
+    if (known != m_cardHeights.cend())
+        return *known;
+    AppointmentCard probe(appointment);
+    probe.ensurePolished();
+    const int height = probe.sizeHint().height();
+    m_cardHeights.insert(look, height);
+    return height;
 }
 
 QWidget* PcExistingListPart::cardWidget(const AppointmentDetails& appointment) {
@@ -349,9 +373,9 @@ QWidget* PcExistingListPart::cardWidget(const AppointmentDetails& appointment) {
 
 void PcExistingListPart::refreshFilter() {
     if (m_selectedCategory.contains(QLatin1String("all"), Qt::CaseInsensitive))
-        m_selectedCategory = counterLabel(QStringLiteral("all"));
+        m_selectedCategory = counterLabel(m_session, QStringLiteral("all"));
     QStringList labels;
-    for (const auto& entry : counterLabels())
+    for (const auto& entry : counterLabels(m_session))
         if (!labels.contains(entry.second))
             labels.append(entry.second);
     QStringList current;
@@ -375,7 +399,7 @@ void PcExistingListPart::refreshFilter() {
 }
 
 void PcExistingListPart::onCategoryChanged(const QString& label) {
-    if (!isOnline()) {
+    if (!m_session.isInternetOn) {
         ContextExtension::toGradientSnack(this, QStringLiteral("Internet connection issue!"));
         refreshFilter();
         return;
@@ -403,7 +427,7 @@ void PcExistingListPart::onSearchChanged(const QString& text) {
 }
 
 void PcExistingListPart::onAddPressed() {
-    if (!isOnline()) {
+    if (!m_session.isInternetOn) {
         ContextExtension::toGradientSnack(this, QStringLiteral("You're offline now !"));
         return;
     }
@@ -425,7 +449,7 @@ void PcExistingListPart::fetchNotes() {
 }
 
 void PcExistingListPart::followCounters() {
-    const QString label = counterLabel(DevDebugExtension::removeInt(m_selectedCategory));
+    const QString label = counterLabel(m_session, DevDebugExtension::removeInt(m_selectedCategory));
     if (!label.isEmpty())
         m_selectedCategory = label;
     refreshFilter();
@@ -453,30 +477,27 @@ QCoro::Task<> PcExistingListPart::pickDay() {
     calendar->setObjectName(QStringLiteral("dayPickerCalendar"));
     calendar->setDateRange(kFirstDay, kLastDay);
     calendar->setSelectedDate(m_day ? m_day->date() : Clock::now().date());
-    QPointer<QCalendarWidget> picked(calendar);
-    DialogHandle dialog = ContextExtension::showAlertPopUp(
-        this, calendar,
-        [self, picked] {
-            if (self && picked)
-                ContextExtension::navigatorPop(self, picked->selectedDate());
-        },
-        QStringLiteral("Select date"));
-    const QVariant result = co_await dialog.result();
+    // The calendar goes with the dialog; its last selection is kept here.
+    auto picked = std::make_shared<QDate>(calendar->selectedDate());
+    connect(calendar, &QCalendarWidget::selectionChanged, calendar,
+            [calendar, picked] { *picked = calendar->selectedDate(); });
+    ConfirmRequest request;
+    request.title = QStringLiteral("Select date");
+    request.content = calendar;
+    const bool chosen = co_await confirm(this, std::move(request));
     if (!self)
         co_return;
     if (QWidget* focused = QApplication::focusWidget())
         focused->clearFocus();
-    const QDate date = result.toDate();
-    if (!result.isValid() || !date.isValid())
+    if (!chosen || !picked->isValid())
         co_return;
-    onDateChanged(QDateTime(date, QTime(0, 0)));
+    onDateChanged(QDateTime(*picked, QTime(0, 0)));
 }
 
 void PcExistingListPart::onCardTapped(const AppointmentDetails& appointment) {
     const QString stateKey = chooseStatus(appointment);
     const bool read = appointment.is_read == QLatin1String("0");
-    LocalDatas* datas = session();
-    const bool uploading = datas && datas->uploadingIds.contains(appointment.bookingappointment_id);
+    const bool uploading = m_session.uploadingIds.contains(appointment.bookingappointment_id);
     const bool busy = stateKey == QLatin1String("loading") || uploading;
     const auto [message, inProgress] = appointment.showSnackText();
     if (busy) {
@@ -500,73 +521,53 @@ void PcExistingListPart::onCardTapped(const AppointmentDetails& appointment) {
 }
 
 void PcExistingListPart::onMenuChosen(const AppointmentDetails& appointment, const QString& value) {
-    auto task = basicCalls(appointment, value);
-    Q_UNUSED(task);
-}
-
-QCoro::Task<> PcExistingListPart::basicCalls(AppointmentDetails appointment, QString value) {
     const std::optional<AppointmentCardActions::Action> action = AppointmentCardActions::actionFor(value);
     if (!action)
-        co_return;
-    if (!isOnline()) {
-        ContextExtension::toSnack(this, QStringLiteral("You are offline now !"));
-        co_return;
-    }
-    QPointer self(this);
-    const QString label = AppointmentCardActions::labelOf(*action);
-    DialogHandle loader = ContextExtension::showPopUpLoader(this);
+        return;
+    card_action::RunCardAction run;
+    run.action = *action;
+    run.appointmentId = appointment.bookingappointment_id;
+    run.day = m_day;
+    m_cardActions->add(std::move(run));
+}
 
-    bool declined = false;
-    if (*action == AppointmentCardActions::Action::Delete) {
-        AlertPopUpOptions options;
-        options.barrierDismissible = false;
-        options.okText = QStringLiteral("Confirm");
-        options.cancelText = QStringLiteral("Cancel");
-        DialogHandle confirm = ContextExtension::showAlertPopUp(
-            this, nullptr,
-            [self] {
-                if (self)
-                    ContextExtension::navigatorPop(self, true);
-            },
-            QStringLiteral("Are you sure you want to delete?"), options);
-        const QVariant answer = co_await confirm.result();
-        if (!self) {
-            loader.close(); // the loader is the window's and would outlive the pane
-            co_return;
+void PcExistingListPart::renderCardAction() {
+    const card_action::CardActionState& state = m_cardActions->state();
+    if (const auto* working = std::get_if<card_action::Working>(&state)) {
+        if (!m_loader.isOpen())
+            m_loader = ContextExtension::showPopUpLoader(this);
+        if (working->askingDeletion) {
+            if (!m_askingDeletion) {
+                auto task = askDeletion();
+                Q_UNUSED(task);
+            }
+            return;
         }
-        declined = answer != QVariant(true);
-    }
-
-    bool accepted = false;
-    if (!declined) {
+        // The action shows the whole list afterwards.
         m_searchField->clear();
-        accepted = co_await m_actions->run(*action, appointment.bookingappointment_id);
-        if (!self) {
-            loader.close(); // the loader is the window's and would outlive the pane
-            co_return;
-        }
-        co_await m_actions->refreshCounts(m_day);
-        if (!self) {
-            loader.close(); // the loader is the window's and would outlive the pane
-            co_return;
-        }
-        followCounters();
+        return;
     }
+    if (const auto* ended = std::get_if<card_action::Ended>(&state)) {
+        if (ended->countsRefreshed)
+            followCounters();
+        m_loader.close();
+        fetchNotes();
+    }
+}
 
-    loader.close();
-    // A banner only for what the server accepted; a refusal was shown by the server call.
-    if (!declined && accepted) {
-        switch (*action) {
-        case AppointmentCardActions::Action::UnpostInEhr:
-            ContextExtension::toGradientSnack(this, QStringLiteral("Removed from EHR!"));
-            break;
-        case AppointmentCardActions::Action::Delete:
-            ContextExtension::toGradientSnack(this, QStringLiteral("Deleted Successfully."));
-            break;
-        default:
-            ContextExtension::toGradientSnack(this, QStringLiteral("Added to %1").arg(label));
-            break;
-        }
-    }
-    fetchNotes();
+QCoro::Task<> PcExistingListPart::askDeletion() {
+    QPointer self(this);
+    m_askingDeletion = true;
+    ConfirmRequest request;
+    request.title = QStringLiteral("Are you sure you want to delete?");
+    request.okText = QStringLiteral("Confirm");
+    request.cancelText = QStringLiteral("Cancel");
+    request.barrierDismissible = false;
+    const bool confirmed = co_await confirm(this, std::move(request));
+    if (!self)
+        co_return;
+    m_askingDeletion = false;
+    card_action::AnswerDeletion answer;
+    answer.confirmed = confirmed;
+    m_cardActions->add(answer);
 }

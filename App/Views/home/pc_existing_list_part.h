@@ -2,8 +2,10 @@
 
 #include "Bloc/home_screen_pc/home_screen_scope.h"
 #include "Models/appointment_details.h"
+#include "Utils/context_extension.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,6 +16,8 @@
 #include <optional>
 
 class AppointmentCardActions;
+class CardActionBloc;
+class LocalDatas;
 class QComboBox;
 class QLineEdit;
 class QScrollArea;
@@ -24,7 +28,8 @@ class QToolButton;
 // The left pane of the home screen: the status filter with the day's counters, the day field with its
 // clear and add buttons, the name search and the appointments of the filter and day as cards under day
 // headers. It drives the list controller: a full reload on every change of filter or day and after each
-// card action, and a quiet re-check every 5 s while it exists.
+// card action, and a quiet re-check every 5 s while it exists. Cards are built as the list scrolls to
+// them.
 class PcExistingListPart : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PcExistingListPart)
@@ -63,10 +68,16 @@ private:
     QCoro::Task<> pickDay();
     void onCardTapped(const AppointmentDetails& appointment);
     void onMenuChosen(const AppointmentDetails& appointment, const QString& value);
-    QCoro::Task<> basicCalls(AppointmentDetails appointment, QString value);
+    void renderCardAction();
+    QCoro::Task<> askDeletion();
+    int estimatedCardHeight(const AppointmentDetails& appointment);
 
     HomeScreenScope m_scope;
+    LocalDatas& m_session;
     AppointmentCardActions* m_actions;
+    CardActionBloc* m_cardActions;
+    DialogHandle m_loader;
+    bool m_askingDeletion = false;
     double m_width;
 
     QString m_searchText;
@@ -86,6 +97,8 @@ private:
     QWidget* m_noRecordsPage;
     QScrollArea* m_listPage;
     QTimer* m_recheckTimer = nullptr;
+    // Card heights by the look that decides them, measured once on a card of that look.
+    QHash<int, int> m_cardHeights;
 
     // What the list page shows now, so that a re-check that changed nothing rebuilds nothing.
     QList<AppointmentDetails> m_drawnRows;
