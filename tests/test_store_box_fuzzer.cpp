@@ -1,7 +1,9 @@
 // libFuzzer target over opening a whole box folder: the input is a data file and a compaction file beside it,
 // as a crash during a compaction or a damaged disk may leave them.
 //
-// Input: [which files u8: bit 0 the data file, bit 1 the compaction file][data length u32 LE][data][compaction].
+// Input: [flags u8][data length u32 LE][data][compaction]. Flags: bit 0 writes the data file, bit 1 the
+// compaction file, bit 2 rewrites every frame's checksum first (mutations almost never keep one right, and
+// without it the frames' contents would hardly be reached).
 #include "Services/box_file.h"
 
 #include <QByteArray>
@@ -55,10 +57,29 @@ QString compactionPath() {
     return dataPath() + QLatin1Char('c');
 }
 
-void writeFile(const QString& path, const std::uint8_t* data, std::size_t size) {
+void fixChecksums(std::uint8_t* data, std::size_t size) {
+    std::size_t offset = 0;
+    while (size - offset >= boxframe::kLengthSize) {
+        std::uint32_t length = 0;
+        std::memcpy(&length, data + offset, 4);
+        if (length < boxframe::kMinimumFrameLength || length > size - offset)
+            break;
+        const std::uint32_t crc = boxframe::crc32Of(data + offset, length - boxframe::kChecksumSize);
+        for (std::size_t i = 0; i < 4; ++i)
+            data[offset + length - 4 + i] = static_cast<std::uint8_t>((crc >> (8 * i)) & 0xFF);
+        offset += length;
+    }
+}
+
+void writeFile(const QString& path, const std::uint8_t* input, std::size_t size, bool withChecksumsFixed) {
+    auto data = std::make_unique<std::uint8_t[]>(size + 1);
+    std::memcpy(data.get(), input, size);
+    if (withChecksumsFixed)
+        fixChecksums(data.get(), size);
     QFile file(path);
     require(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    require(file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) == static_cast<qint64>(size));
+    require(file.write(reinterpret_cast<const char*>(data.get()), static_cast<qint64>(size)) ==
+            static_cast<qint64>(size));
 }
 
 // Every live text key with its value as a frame's bytes, so that values compare exactly (a NaN included).
@@ -88,7 +109,8 @@ std::unique_ptr<BoxFile> openBox() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 5)
         return 0;
-    const std::uint8_t which = data[0];
+    const std::uint8_t flags = data[0];
+    const bool fixed = (flags & 4) != 0;
     std::uint32_t dataLength = 0;
     std::memcpy(&dataLength, data + 1, 4);
     data += 5;
@@ -97,10 +119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     QDir(folder()).removeRecursively();
     require(QDir().mkpath(folder()));
-    if (which & 1)
-        writeFile(dataPath(), data, boxBytes);
-    if (which & 2)
-        writeFile(compactionPath(), data + boxBytes, size - boxBytes);
+    if (flags & 1)
+        writeFile(dataPath(), data, boxBytes, fixed);
+    if (flags & 2)
+        writeFile(compactionPath(), data + boxBytes, size - boxBytes, fixed);
 
     std::unique_ptr<BoxFile> box = openBox();
     require(!QFile::exists(compactionPath()));
