@@ -120,7 +120,8 @@ private slots:
         // An earlier run chose the dark theme.
         {
             HiveServices earlier(std::make_unique<KeychainSecureStore>());
-            QCOMPARE(runTask(earlier.openBoxes()), std::optional<std::optional<QString>>(std::nullopt));
+            const auto opened = runTask(earlier.openBoxes());
+            QVERIFY(opened && !*opened);
             QVERIFY(runTask(earlier.storeTheme(false)).value_or(false));
         }
 

@@ -39,7 +39,7 @@ function(notewise_add_fuzzer name)
     endforeach()
     set(qt_flags)
     if(ARG_QT)
-        set(qt_flags -fPIC "-I$<JOIN:$<TARGET_PROPERTY:Qt6::Core,INTERFACE_INCLUDE_DIRECTORIES>,;-I>"
+        set(qt_flags -fPIC "-I$<JOIN:$<TARGET_PROPERTY:Qt6::Core,INTERFACE_INCLUDE_DIRECTORIES>,$<SEMICOLON>-I>"
                      $<TARGET_LINKER_FILE:Qt6::Core>)
     endif()
     file(GLOB_RECURSE headers ${PROJECT_SOURCE_DIR}/App/Models/*.h ${PROJECT_SOURCE_DIR}/App/Services/box_*.h
