@@ -274,15 +274,15 @@ private slots:
         UserInfo user;
         user.provider_id = QStringLiteral("12");
         user.email = QStringLiteral("dr@example.com");
-        QVERIFY(*runTask(hive->storeUserData(user)));
+        QVERIFY(runTask(hive->storeUserData(user)).value_or(false));
         QCOMPARE(hive->getUserData()->toJson(), user.toJson());
 
         AppointmentDetails first;
         first.bookingappointment_id = QStringLiteral("153");
         AppointmentDetails second;
         second.bookingappointment_id = QStringLiteral("154");
-        QVERIFY(*runTask(hive->storeLocalAppointments({first, second})));
-        QVERIFY(*runTask(hive->storeLocalAppointments({second})));
+        QVERIFY(runTask(hive->storeLocalAppointments({first, second})).value_or(false));
+        QVERIFY(runTask(hive->storeLocalAppointments({second})).value_or(false));
         const QList<AppointmentDetails> cached = hive->getLocalAppointments();
         QCOMPARE(cached.size(), 1);
         QCOMPARE(cached.first().bookingappointment_id, QStringLiteral("154"));
@@ -432,7 +432,7 @@ private slots:
         QCOMPARE(openError(*running), QString());
         auto second = makeHive(m_keychain);
         QCOMPARE(openError(*second), QStringLiteral("Notewise is already running"));
-        QVERIFY(*runTask(running->storeTheme(false)));
+        QVERIFY(runTask(running->storeTheme(false)).value_or(false));
         QVERIFY(!running->getTheme());
     }
 

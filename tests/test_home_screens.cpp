@@ -6,6 +6,7 @@
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
 #include "Utils/date_extensions.h"
+#include "Utils/delays.h"
 #include "Utils/pop_up_menu_widget.h"
 #include "Views/home/appointment_card.h"
 #include "Views/home/home_screen_pc.h"
@@ -28,11 +29,11 @@ using test_support::HomeScreensFixture;
 namespace {
 
 QString today() {
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return Clock::now().date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 QString yesterday() {
-    return QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    return Clock::now().date().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 // Picks the filter entry whose label starts with `words`, as a user choosing it would.
@@ -85,7 +86,7 @@ WorkPanePlaceholder* shownWorkPane(HomeScreensFixture& f) {
 }
 
 QJsonObject sampleRow(const QString& id) {
-    return StandInHome::sampleRow(id, QDate::currentDate());
+    return StandInHome::sampleRow(id, Clock::now().date());
 }
 
 } // namespace
@@ -128,19 +129,19 @@ private slots:
         f.answerDialog = [](const DialogRequest& request) {
             auto* calendar = qobject_cast<QCalendarWidget*>(request.content);
             QVERIFY(calendar);
-            QCOMPARE(calendar->selectedDate(), QDate::currentDate());
+            QCOMPARE(calendar->selectedDate(), Clock::now().date());
             QCOMPARE(calendar->minimumDate(), QDate(1900, 1, 1));
             QCOMPARE(calendar->maximumDate(), QDate(2100, 1, 1));
-            calendar->setSelectedDate(QDate::currentDate().addDays(-1));
+            calendar->setSelectedDate(Clock::now().date().addDays(-1));
             request.pressOk();
         };
         auto* dayField = f.find<QLineEdit>(QStringLiteral("dayField"));
-        QCOMPARE(dayField->text(), QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")));
+        QCOMPARE(dayField->text(), Clock::now().date().toString(QStringLiteral("MM/dd/yyyy")));
         click(dayField);
         QTRY_COMPARE(
             f.services().lastBody(QStringLiteral("getAppointmentList")).value(QLatin1StringView("selDate")).toString(),
             yesterday());
-        QCOMPARE(dayField->text(), QDate::currentDate().addDays(-1).toString(QStringLiteral("MM/dd/yyyy")));
+        QCOMPARE(dayField->text(), Clock::now().date().addDays(-1).toString(QStringLiteral("MM/dd/yyyy")));
         QTRY_COMPARE(f.cardNames(), (QStringList{QStringLiteral("Amelia Harris"), QStringLiteral("Benjamin Clark")}));
 
         // A cancelled picker changes nothing.
@@ -149,7 +150,7 @@ private slots:
         click(dayField);
         QTRY_COMPARE(f.dialogs.size(), dialogs + 1);
         QTest::qWait(50);
-        QCOMPARE(dayField->text(), QDate::currentDate().addDays(-1).toString(QStringLiteral("MM/dd/yyyy")));
+        QCOMPARE(dayField->text(), Clock::now().date().addDays(-1).toString(QStringLiteral("MM/dd/yyyy")));
 
         auto* clear = f.find<QToolButton>(QStringLiteral("clearDayButton"));
         QCOMPARE(clear->toolTip(), QStringLiteral("Clear"));
@@ -168,7 +169,7 @@ private slots:
         QList<QWidget*> headers = f.visible(QStringLiteral("dayHeaderLabel"));
         QCOMPARE(headers.size(), 2);
         QCOMPARE(qobject_cast<QLabel*>(headers.first())->text(),
-                 DateTypes::toChatDate(QDateTime(QDate::currentDate(), QTime(0, 0))));
+                 DateTypes::toChatDate(QDateTime(Clock::now().date(), QTime(0, 0))));
 
         // The refresh form of the button reloads the same list of every day.
         const int reloads = f.server().countFor(QStringLiteral("get_dropdown_counts_2"));

@@ -110,7 +110,7 @@ private slots:
         QFETCH(bool, withDay);
         QFETCH(QString, flag);
         HomeServicesFixture fixture;
-        const QDateTime day(QDate::currentDate(), QTime(16, 45));
+        const QDateTime day(Clock::now().date(), QTime(16, 45));
 
         const auto rows = appointments(label, withDay ? std::optional(day) : std::nullopt);
         QVERIFY(rows);
@@ -119,7 +119,7 @@ private slots:
         const QJsonObject body = fixture.lastBody(kList);
         QCOMPARE(body.value(flag), QJsonValue(1));
         QCOMPARE(body.value(QLatin1StringView("selDate")),
-                 withDay ? QJsonValue(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))
+                 withDay ? QJsonValue(Clock::now().date().toString(QStringLiteral("yyyy-MM-dd")))
                          : QJsonValue(QJsonValue::Null));
 
         const StandInRequest request = *fixture.server().lastRequestFor(kList);
@@ -134,7 +134,7 @@ private slots:
         QStringList expected;
         for (const QJsonValue& row : fixture.home().appointments()) {
             const bool sameDay = !withDay || row.toObject().value(QLatin1StringView("appDate")).toString() ==
-                                                 QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+                                                 Clock::now().date().toString(QStringLiteral("MM/dd/yyyy"));
             if (sameDay && StandInHome::listedBy(row.toObject(), body))
                 expected.append(idOf(row.toObject()));
         }
@@ -144,7 +144,7 @@ private slots:
 
     void rowsAreReadOneByOne() {
         HomeServicesFixture fixture;
-        const QDate today = QDate::currentDate();
+        const QDate today = Clock::now().date();
         QJsonObject numbers = StandInHome::sampleRow(QStringLiteral("1"), today);
         numbers.insert(QStringLiteral("bookingappointment_id"), 205);
         numbers.insert(QStringLiteral("audioId"), 901.0);
@@ -183,7 +183,7 @@ private slots:
         // Every state the cards show is in the sample day.
         QSet<QString> states;
         for (const QString& label : {QStringLiteral("All"), QStringLiteral("Deleted"), QStringLiteral("Posted")}) {
-            const auto listed = appointments(label, QDateTime::currentDateTime());
+            const auto listed = appointments(label, Clock::now());
             QVERIFY(listed);
             for (const AppointmentDetails& row : *listed)
                 states.insert(chooseStatus(row));
@@ -220,7 +220,7 @@ private slots:
             fixture.server().addAction(kList, QStringLiteral("ParlixNotes"),
                                        [answer](const StandInRequest&) { return StandInReply::json(answer); });
 
-        const auto rows = appointments(QStringLiteral("All"), QDateTime::currentDateTime());
+        const auto rows = appointments(QStringLiteral("All"), Clock::now());
         QCOMPARE(rows.has_value(), answered);
         QVERIFY(!rows || rows->isEmpty());
         QVERIFY(fixture.protocol().messages().refusals.isEmpty());
@@ -259,7 +259,7 @@ private slots:
         QFETCH(QString, listedUnder);
         HomeServicesFixture fixture;
         const QString id = idOf(rowNamed(fixture.home().appointments(), patient));
-        const QStringList before = namesOf(*appointments(listedUnder, QDateTime::currentDateTime()));
+        const QStringList before = namesOf(*appointments(listedUnder, Clock::now()));
         QVERIFY(!before.contains(patient));
 
         QVERIFY(runCardAction(CardAction(action), id));
@@ -274,7 +274,7 @@ private slots:
         QCOMPARE(request.header("Authorization"), QByteArray("Bearer home-token"));
         QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
         // The next load of the list shows the change; the success banner is the card's, not the call's.
-        QVERIFY(namesOf(*appointments(listedUnder, QDateTime::currentDateTime())).contains(patient));
+        QVERIFY(namesOf(*appointments(listedUnder, Clock::now())).contains(patient));
         QVERIFY(fixture.protocol().messages().banners.isEmpty());
     }
 
@@ -359,8 +359,8 @@ private slots:
         HiveServices& hive = getIt<HiveServices>();
         QList<AppointmentDetails> rows;
         for (const QString& id : cached)
-            rows.append(*AppointmentDetails::fromJson(StandInHome::sampleRow(id, QDate::currentDate())));
-        QVERIFY(*runTask(hive.storeLocalAppointments(rows)));
+            rows.append(*AppointmentDetails::fromJson(StandInHome::sampleRow(id, Clock::now().date())));
+        QVERIFY(runTask(hive.storeLocalAppointments(rows)).value_or(false));
 
         const bool accepted = runCardAction(CardAction::Delete, deleted);
 
@@ -379,7 +379,10 @@ private slots:
 
         fixture.server().addAction(QStringLiteral("getPatientList"), QStringLiteral("ParlixNotes"),
                                    [](const StandInRequest&) { return StandInReply::refusal(QStringLiteral("No")); });
-        QCOMPARE(runTask(getIt<ApiServices>().getPatientList(QStringLiteral("emma")))->size(), 0);
+        QCOMPARE(runTask(getIt<ApiServices>().getPatientList(QStringLiteral("emma")))
+                     .value_or(QList<SearchPatientModel>())
+                     .size(),
+                 0);
         QVERIFY(fixture.protocol().messages().refusals.isEmpty());
         QVERIFY(fixture.protocol().messages().banners.isEmpty());
     }
@@ -447,7 +450,7 @@ private slots:
                               withoutId};
         fixture.server().addAction(kNotify, QStringLiteral("ParlixNotes"),
                                    [list](const StandInRequest&) { return StandInReply::success(list); });
-        const auto answer = *runTask(getIt<ApiServices>().getNotification());
+        const auto answer = runTask(getIt<ApiServices>().getNotification()).value_or(std::nullopt);
         QVERIFY(answer);
         QCOMPARE(answer->size(), 2);
         QCOMPARE(answer->last().id, 5008);
@@ -458,7 +461,7 @@ private slots:
         Delays::setScale(0.1);
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(*runTask(getIt<ApiServices>().getNotification()));
+        QVERIFY(runTask(getIt<ApiServices>().getNotification()).value_or(std::nullopt));
         // A coarse timer may fire up to 5% early.
         QVERIFY2(clock.elapsed() >= 285, "the poll answers no sooner than its scaled 3 s");
     }
@@ -488,7 +491,7 @@ private slots:
     void scribeNameCardAndHistory() {
         HomeServicesFixture fixture;
         ApiServices& api = getIt<ApiServices>();
-        const auto named = *runTask(api.getScribeNameAndProfile());
+        const auto named = runTask(api.getScribeNameAndProfile()).value_or(std::nullopt);
         QVERIFY(named);
         QCOMPARE(named->first, QStringLiteral("Jordan Lee"));
         QCOMPARE(named->second, std::nullopt);
@@ -498,17 +501,17 @@ private slots:
                 return StandInReply::success(
                     QJsonArray{QJsonObject{{"name", QJsonValue::Null}, {"profile_url", "p.png"}}});
             });
-        const auto unnamed = *runTask(api.getScribeNameAndProfile());
+        const auto unnamed = runTask(api.getScribeNameAndProfile()).value_or(std::nullopt);
         QVERIFY(unnamed);
         QCOMPARE(unnamed->first, QStringLiteral("Scribe"));
         QCOMPARE(unnamed->second, std::optional<QString>(QStringLiteral("p.png")));
 
-        const auto card = *runTask(api.getScribeDetail());
+        const auto card = runTask(api.getScribeDetail()).value_or(std::nullopt);
         QVERIFY(card);
         QCOMPARE(card->name, QStringLiteral("Jordan Lee"));
         fixture.server().addAction(QStringLiteral("getDoctorScribe"), QStringLiteral("DoctorProfile"),
                                    [](const StandInRequest&) { return StandInReply::success(QJsonArray{}); });
-        QCOMPARE(*runTask(api.getScribeDetail()), std::nullopt);
+        QCOMPARE(runTask(api.getScribeDetail()).value_or(std::nullopt), std::nullopt);
 
         UserInfo provider;
         provider.provider_id = QStringLiteral("17");

@@ -1,5 +1,6 @@
 #include "home_services_fixture.h"
 #include "run_task.h"
+#include "taken_answers.h"
 
 #include "Bloc/list/list_bloc.h"
 #include "Services/local_datas.h"
@@ -17,6 +18,7 @@
 using namespace std::chrono_literals;
 using test_support::HomeServicesFixture;
 using test_support::rowNamed;
+using test_support::TakenAnswers;
 
 namespace {
 
@@ -76,7 +78,7 @@ QSet<QString> idSet(const QStringList& ids) {
 // The ids the stand-in lists for a filter word on today, in any order.
 QSet<QString> listed(StandInHome& home, const QString& flag) {
     QSet<QString> ids;
-    const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+    const QString today = Clock::now().date().toString(QStringLiteral("MM/dd/yyyy"));
     for (const QJsonValue& row : home.appointments()) {
         const QJsonObject object = row.toObject();
         if (object.value(QLatin1StringView("appDate")).toString() == today &&
@@ -87,11 +89,11 @@ QSet<QString> listed(StandInHome& home, const QString& flag) {
 }
 
 list::FecthList fetchOf(const QString& label) {
-    return list::FecthList{{}, label, QDateTime::currentDateTime()};
+    return list::FecthList{{}, label, Clock::now()};
 }
 
 list::CheckList checkOf(const ListBloc& bloc, const QString& label) {
-    return list::CheckList{{}, loaded(bloc).groups, label, QDateTime::currentDateTime()};
+    return list::CheckList{{}, loaded(bloc).groups, label, Clock::now()};
 }
 
 // Loads the first list and waits for it.
@@ -136,7 +138,7 @@ private slots:
         QVERIFY(getIt<LocalDatas>().countData.unread_count > 0);
         // Newest day first; the sample day has only today.
         QCOMPARE(loaded(bloc).groups.size(), 1);
-        QCOMPARE(loaded(bloc).groups.first().day.date(), QDate::currentDate());
+        QCOMPARE(loaded(bloc).groups.first().day.date(), Clock::now().date());
     }
 
     void offlineReloadAsksNothing() {
@@ -195,7 +197,7 @@ private slots:
             home.replaceAppointment(
                 withStatus(rowNamed(home.appointments(), QStringLiteral("Liam O&#039;Brien")), "3"));
         } else if (change == QLatin1String("swap")) {
-            QJsonObject other = StandInHome::sampleRow(QStringLiteral("777"), QDate::currentDate());
+            QJsonObject other = StandInHome::sampleRow(QStringLiteral("777"), Clock::now().date());
             other.insert(QStringLiteral("is_read"), QStringLiteral("0"));
             QJsonArray rows = home.appointments();
             for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -204,7 +206,7 @@ private slots:
             }
             home.setAppointments(rows);
         } else if (change == QLatin1String("add")) {
-            home.replaceAppointment(StandInHome::sampleRow(QStringLiteral("778"), QDate::currentDate()));
+            home.replaceAppointment(StandInHome::sampleRow(QStringLiteral("778"), Clock::now().date()));
         } else if (change == QLatin1String("error")) {
             fixture.server().setFault(kList, StandInFault::withStatus(500));
         } else if (change == QLatin1String("dropped")) {
@@ -213,13 +215,14 @@ private slots:
         const int countsBefore = fixture.server().countFor(kCounts);
         const int listsBefore = fixture.server().countFor(kList);
 
+        TakenAnswers taken;
         bloc.add(checkOf(bloc, QStringLiteral("All (9)")));
         // An answered request is never sent again; a dropped connection may be retried by Qt itself.
         const int attempts = change == QLatin1String("dropped") ? 2 : 1;
         QTRY_VERIFY(fixture.server().countFor(kList) >= listsBefore + attempts);
-        QTest::qWait(100);
+        QTRY_VERIFY(taken.count() >= attempts);
 
-        QCOMPARE(recorder.kinds(), kinds);
+        QTRY_COMPARE(recorder.kinds(), kinds);
         QCOMPARE(fixture.server().countFor(kCounts), countsBefore); // a re-check leaves the counters alone
         if (kinds.isEmpty()) {
             QCOMPARE(std::get<list::Loaded>(bloc.state()).groups.size(), 1);
@@ -239,7 +242,7 @@ private slots:
         QVERIFY(std::holds_alternative<list::ErrorLoading>(bloc.state()));
 
         // The pane's list was empty, so any visit now is a change.
-        bloc.add(list::CheckList{{}, {}, QStringLiteral("All"), QDateTime::currentDateTime()});
+        bloc.add(list::CheckList{{}, {}, QStringLiteral("All"), Clock::now()});
         QTRY_COMPARE(recorder.kinds(), (QStringList{QStringLiteral("ErrorLoading"), QStringLiteral("Loaded")}));
         QVERIFY(recorder.entries.last().changed);
     }
@@ -248,16 +251,18 @@ private slots:
         HomeServicesFixture fixture;
         ListBloc bloc;
         Recorder recorder(bloc);
-        StandInFault slow = StandInFault::delayed(400ms);
-        slow.times = 1;
-        fixture.server().setFault(kList, slow);
+        fixture.server().hold(kList);
 
         bloc.add(fetchOf(QStringLiteral("All (9)")));
-        QTRY_COMPARE(fixture.server().countFor(kList), 1);
+        QTRY_COMPARE(fixture.server().heldCount(kList), 1);
         bloc.add(fetchOf(QStringLiteral("Deleted (1)")));
+        QTRY_COMPARE(fixture.server().heldCount(kList), 2);
+        QVERIFY(fixture.server().release(kList, 1));
         QTRY_COMPARE(recorder.kinds().count(QStringLiteral("Loaded")), 1);
-        // The slow answer for the older filter arrives afterwards and is dropped.
-        QTest::qWait(600);
+        // The answer for the older filter arrives afterwards and is dropped.
+        TakenAnswers taken;
+        fixture.server().releaseAll(kList);
+        QTRY_COMPARE(taken.count(), 1);
 
         QCOMPARE(recorder.kinds(), (QStringList{"Loading", "Loading", "Loaded"}));
         QCOMPARE(idSet(recorder.entries.last().ids), listed(fixture.home(), QStringLiteral("deleted")));
@@ -268,15 +273,18 @@ private slots:
         ListBloc bloc;
         Recorder recorder(bloc);
         QVERIFY(loadFirst(bloc, recorder));
-        StandInFault slow = StandInFault::delayed(400ms);
-        slow.times = 1;
-        fixture.server().setFault(kList, slow);
+        fixture.server().hold(kList);
 
         // The timer's check for "All" is on its way when the provider picks another filter.
         bloc.add(checkOf(bloc, QStringLiteral("All (9)")));
-        QTRY_COMPARE(fixture.server().countFor(kList), 2);
-        QVERIFY(loadFirst(bloc, recorder, QStringLiteral("Paused (3)")));
-        QTest::qWait(600);
+        QTRY_COMPARE(fixture.server().heldCount(kList), 1);
+        bloc.add(fetchOf(QStringLiteral("Paused (3)")));
+        QTRY_COMPARE(fixture.server().heldCount(kList), 2);
+        QVERIFY(fixture.server().release(kList, 1));
+        QTRY_COMPARE(recorder.kinds().count(QStringLiteral("Loaded")), 2);
+        TakenAnswers taken;
+        fixture.server().releaseAll(kList);
+        QTRY_COMPARE(taken.count(), 1);
 
         QCOMPARE(recorder.kinds(), (QStringList{"Loading", "Loaded", "Loading", "Loaded"}));
         QCOMPARE(idSet(recorder.entries.last().ids), listed(fixture.home(), QStringLiteral("paused")));
@@ -289,16 +297,18 @@ private slots:
         QVERIFY(loadFirst(bloc, recorder));
         const list::CheckList check = checkOf(bloc, QStringLiteral("All (9)"));
         recorder.entries.clear();
-        StandInFault slow = StandInFault::delayed(400ms);
-        slow.times = 1;
-        fixture.server().setFault(kList, slow);
+        fixture.server().hold(kList);
 
-        bloc.add(check); // slow, sees the day before the change
-        QTRY_COMPARE(fixture.server().countFor(kList), 2);
-        fixture.home().replaceAppointment(StandInHome::sampleRow(QStringLiteral("779"), QDate::currentDate()));
+        bloc.add(check); // answered from the day before the change, but late
+        QTRY_COMPARE(fixture.server().heldCount(kList), 1);
+        fixture.home().replaceAppointment(StandInHome::sampleRow(QStringLiteral("779"), Clock::now().date()));
         bloc.add(check);
+        QTRY_COMPARE(fixture.server().heldCount(kList), 2);
+        QVERIFY(fixture.server().release(kList, 1));
         QTRY_COMPARE(recorder.entries.size(), 1);
-        QTest::qWait(600);
+        TakenAnswers taken;
+        fixture.server().releaseAll(kList);
+        QTRY_COMPARE(taken.count(), 1);
 
         QCOMPARE(recorder.entries.size(), 1);
         QVERIFY(recorder.entries.last().ids.contains(QStringLiteral("779")));

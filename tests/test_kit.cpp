@@ -2,15 +2,20 @@
 #include "run_task.h"
 
 #include "Bloc/bloc.h"
+#include "Bloc/theme/details_bloc.h"
+#include "Bloc/theme/theme_bloc.h"
+#include "Services/api_services.h"
 #include "Services/audio_session_manager.h"
 #include "Services/bindings.h"
 #include "Services/hive_services.h"
+#include "Services/local_auth_services.h"
 #include "Services/local_datas.h"
 #include "Services/secure_store.h"
 #include "Services/service_registry.h"
 #include "Utils/chat_listener.h"
 #include "Utils/delays.h"
 #include "Utils/navigator.h"
+#include "Utils/network_connection_checker.h"
 
 #include "audio_session/pulse_audio_session.h"
 #include "plugin_registry.h"
@@ -19,6 +24,9 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
+
+#include <qcoro/qcorosignal.h>
 
 using test_support::runTask;
 
@@ -39,6 +47,11 @@ struct Increment {
 struct SlowIncrement {
     int by = 1;
 };
+
+// Waits for a timer that nobody starts.
+QCoro::Task<> neverEnds(QTimer* idle) {
+    co_await qCoro(idle, &QTimer::timeout);
+}
 
 class CounterBloc : public Bloc<int> {
 public:
@@ -95,26 +108,39 @@ private slots:
         QCOMPARE(Counter::constructed, 1);
     }
 
-    void bindingsRegisterInOrderAndLeaveChatListenerUnbuilt() {
+    void aTaskThatNeverEndsFailsItsTest() {
+        QTimer idle;
+        QEXPECT_FAIL("", "runTask reports the hung task as the test's failure", Continue);
+        const bool finished = runTask(neverEnds(&idle), std::chrono::milliseconds(50));
+        QVERIFY(!finished);
+    }
+
+    void startupOpensTheStoreBeforeTheFirstScreenReadsIt() {
         test_support::AppFixture fixture;
+        // An earlier run chose the dark theme.
+        {
+            HiveServices earlier(std::make_unique<KeychainSecureStore>());
+            const auto opened = runTask(earlier.openBoxes());
+            QVERIFY(opened && !*opened);
+            QVERIFY(runTask(earlier.storeTheme(false)).value_or(false));
+        }
+
         const auto outcome = runTask(bindings());
         QVERIFY(outcome.has_value());
         QVERIFY(!outcome->has_value());
 
-        const QStringList order = serviceRegistry().registrationOrder();
-        const QStringList expected{QStringLiteral("NetworkConnectionChecker"),
-                                   QStringLiteral("LocalAuthServices"),
-                                   QStringLiteral("AudioSessionManager"),
-                                   QStringLiteral("FilePickerServices"),
-                                   QStringLiteral("DeviceInfoServices"),
-                                   QStringLiteral("DioServices"),
-                                   QStringLiteral("LocalDatas"),
-                                   QStringLiteral("ChatListener"),
-                                   QStringLiteral("ApiServices"),
-                                   QStringLiteral("HiveServices"),
-                                   QStringLiteral("DetailsBloc"),
-                                   QStringLiteral("ThemeBloc")};
-        QCOMPARE(order, expected);
+        // The window opens in the stored theme: the store was open before the theme was chosen.
+        QVERIFY(getIt<HiveServices>().isOpen());
+        QVERIFY(getIt<ThemeBloc>().isDark());
+        QVERIFY(!getIt<ThemeBloc>().storedLight());
+        // What the first screens and the platform side take from the registry is there.
+        QVERIFY(serviceRegistry().isRegistered<ApiServices>());
+        QVERIFY(serviceRegistry().isRegistered<LocalDatas>());
+        QVERIFY(serviceRegistry().isRegistered<LocalAuthServices>());
+        QVERIFY(serviceRegistry().isRegistered<NetworkConnectionChecker>());
+        QVERIFY(serviceRegistry().isRegistered<DetailsBloc>());
+        // No chat connection is opened before the chat is.
+        QVERIFY(serviceRegistry().isRegistered<ChatListener>());
         QVERIFY(!serviceRegistry().isConstructed<ChatListener>());
 
         // The audio session was set for speech before anything after it was registered.

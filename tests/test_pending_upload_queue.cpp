@@ -133,9 +133,11 @@ private slots:
         const QString headFile = file(QStringLiteral("head.m4a"));
         const QString secondFile = file(QStringLiteral("second.m4a"));
         QueueOnDisk disk(folder());
-        QVERIFY(*runTask(disk.queue.storePendingUploadAudios(
-            entry(QStringLiteral("head"), hasPath ? std::optional(headFile) : std::nullopt, picked))));
-        QVERIFY(*runTask(disk.queue.storePendingUploadAudios(entry(QStringLiteral("second"), secondFile))));
+        QVERIFY(runTask(disk.queue.storePendingUploadAudios(
+                            entry(QStringLiteral("head"), hasPath ? std::optional(headFile) : std::nullopt, picked)))
+                    .value_or(false));
+        QVERIFY(
+            runTask(disk.queue.storePendingUploadAudios(entry(QStringLiteral("second"), secondFile))).value_or(false));
 
         QCOMPARE(runTask(disk.queue.removePendingUploadAudio()), std::optional(true));
         QCOMPARE(namesOf(disk.queue.getPendingUploadAudios()), QStringList{QStringLiteral("second")});
@@ -159,7 +161,8 @@ private slots:
             files << file(QLatin1String(name) + QLatin1String(".m4a"));
         QueueOnDisk disk(folder(), &slowDelete);
         for (int i = 0; i < 3; ++i)
-            QVERIFY(*runTask(disk.queue.storePendingUploadAudios(entry(QFileInfo(files[i]).baseName(), files[i]))));
+            QVERIFY(runTask(disk.queue.storePendingUploadAudios(entry(QFileInfo(files[i]).baseName(), files[i])))
+                        .value_or(false));
 
         // Started together, as two upload runs and a new offline recording would.
         auto first = disk.queue.removePendingUploadAudio();
@@ -181,13 +184,13 @@ private slots:
         const QString c = file(QStringLiteral("c.m4a"));
         QueueOnDisk disk(folder());
         PendingUploadQueue& queue = disk.queue;
-        QVERIFY(*runTask(queue.storePendingUploadAudios(entry(QStringLiteral("a"), a))));
-        QVERIFY(*runTask(queue.storePendingUploadAudios(entry(QStringLiteral("b"), b))));
-        QVERIFY(*runTask(queue.storePendingUploadAudios(entry(QStringLiteral("c"), c, true))));
+        QVERIFY(runTask(queue.storePendingUploadAudios(entry(QStringLiteral("a"), a))).value_or(false));
+        QVERIFY(runTask(queue.storePendingUploadAudios(entry(QStringLiteral("b"), b))).value_or(false));
+        QVERIFY(runTask(queue.storePendingUploadAudios(entry(QStringLiteral("c"), c, true))).value_or(false));
 
         // The upload run read the queue; a recording was queued after that; the first and third were sent.
         const QList<UploadAudioModel> sent = queue.getPendingUploadAudios();
-        QVERIFY(*runTask(queue.storePendingUploadAudios(entry(QStringLiteral("d")))));
+        QVERIFY(runTask(queue.storePendingUploadAudios(entry(QStringLiteral("d")))).value_or(false));
         QCOMPARE(runTask(queue.removePendingUploadAudios({sent[0], sent[2]})), std::optional(true));
 
         QCOMPARE(namesOf(queue.getPendingUploadAudios()), (QStringList{"b", "d"}));
@@ -221,7 +224,7 @@ private slots:
             QueueOnDisk disk(folder());
             QVERIFY(!disk.box->put(PendingUploadQueue::kKey, boxframe::Value::utf8(stored.toStdString())));
             QCOMPARE(namesOf(disk.queue.getPendingUploadAudios()), readable);
-            QVERIFY(*runTask(disk.queue.storePendingUploadAudios(entry(QStringLiteral("new")))));
+            QVERIFY(runTask(disk.queue.storePendingUploadAudios(entry(QStringLiteral("new")))).value_or(false));
             QCOMPARE(namesOf(disk.queue.getPendingUploadAudios()), readable + QStringList{QStringLiteral("new")});
         }
         QueueOnDisk reopened(folder());

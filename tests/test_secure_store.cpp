@@ -100,12 +100,12 @@ private slots:
             QVERIFY(runTask(hive.openBoxes()).value_or(QStringLiteral("timed out")) == std::nullopt);
             QVERIFY(runTask(hive.clearAllDatas()).value_or(false));
             QVERIFY(!hive.getJwtToken());
-            QTRY_VERIFY(runTask(keychain.read(QStringLiteral("jwt")))->value == std::nullopt);
+            QTRY_VERIFY(runTask(keychain.read(QStringLiteral("jwt"))).value_or(SecretResult{}).value == std::nullopt);
         }
         read = runTask(keychain.read(QStringLiteral("securityPin")));
         QVERIFY(read && read->ok);
         QCOMPARE(read->value, std::optional(QStringLiteral("9753")));
-        QVERIFY(runTask(keychain.remove(QStringLiteral("securityPin")))->ok);
+        QVERIFY(runTask(keychain.remove(QStringLiteral("securityPin"))).value_or(SecretResult{}).ok);
         StoreHome::set({});
     }
 };

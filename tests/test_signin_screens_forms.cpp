@@ -276,7 +276,7 @@ private slots:
 
     void oneSignInAtATime() {
         SigninScreensFixture f;
-        f.server().setFault(kLogin, StandInFault::delayed(300ms));
+        f.server().hold(kLogin);
         openLanding(f);
         typeInto(f, QStringLiteral("emailLineEdit"), kEmail);
         typeInto(f, QStringLiteral("passwordLineEdit"), kPassword);
@@ -284,10 +284,11 @@ private slots:
         pressEnter(f, QStringLiteral("passwordLineEdit"));
         pressEnter(f, QStringLiteral("emailLineEdit"));
         clickButton(f, QStringLiteral("signInButton"));
-        QTest::qWait(100);
+        QTRY_COMPARE(f.server().heldCount(kLogin), 1);
         // The loader stays up while the server is answering.
         QVERIFY(f.loaderShown());
 
+        f.server().releaseAll(kLogin);
         QTRY_VERIFY(f.passcodeScreen());
         QCOMPARE(f.server().countFor(kLogin), 1);
         // Keys typed on the form while the passcode is created start nothing either.

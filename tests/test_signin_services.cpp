@@ -630,14 +630,17 @@ private slots:
                                                      {QStringLiteral("inactive_count"), 0},
                                                      {QStringLiteral("paused_status"), 0}});
         });
-        StandInFault slow = StandInFault::delayed(std::chrono::milliseconds(400));
-        slow.times = 1;
-        fixture.server().setFault(QStringLiteral("get_dropdown_counts_2"), slow);
+        const QString counts = QStringLiteral("get_dropdown_counts_2");
+        fixture.server().hold(counts);
 
         auto older = getIt<ApiServices>().dropDownCounts(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
-        QTRY_COMPARE(fixture.server().countFor(QStringLiteral("get_dropdown_counts_2")), 1);
-        QVERIFY(runTask(getIt<ApiServices>().dropDownCounts(QDateTime(QDate(2024, 3, 6), QTime(9, 0)))));
+        QTRY_COMPARE(fixture.server().heldCount(counts), 1);
+        auto newer = getIt<ApiServices>().dropDownCounts(QDateTime(QDate(2024, 3, 6), QTime(9, 0)));
+        QTRY_COMPARE(fixture.server().heldCount(counts), 2);
+        QVERIFY(fixture.server().release(counts, 1));
+        QVERIFY(runTask(std::move(newer)));
         QCOMPARE(getIt<LocalDatas>().countData.read_count, 7);
+        fixture.server().releaseAll(counts);
         QVERIFY(runTask(std::move(older)));
         QCOMPARE(getIt<LocalDatas>().countData.read_count, 7);
     }

@@ -137,7 +137,7 @@ private slots:
     void aSlowProbeTimesOutOfflineAndStaysAlone() {
         SigninFixture fixture(1000ms);
         getIt<LocalDatas>().isInternetOn = true;
-        fixture.server().setFault(kRoot, StandInFault::delayed(5s));
+        fixture.server().hold(kRoot); // the site never answers
         NetworkConnectionChecker checker;
         QSignalSpy flags(&checker, &NetworkConnectionChecker::stream);
         // The poll ticks every 2 ms, but only one probe is on its way.

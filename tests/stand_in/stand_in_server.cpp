@@ -290,6 +290,33 @@ StandInReply StandInServer::answer(const StandInRequest& request) const {
     return notFound;
 }
 
+void StandInServer::hold(const QString& key) {
+    if (!m_held.contains(key))
+        m_held.insert(key, {});
+}
+
+int StandInServer::heldCount(const QString& key) const {
+    const auto it = m_held.constFind(key);
+    return it == m_held.cend() ? 0 : static_cast<int>(it->size());
+}
+
+bool StandInServer::release(const QString& key, int index) {
+    const auto it = m_held.find(key);
+    if (it == m_held.end() || index < 0 || index >= it->size())
+        return false;
+    const Held held = it->takeAt(index);
+    if (held.socket)
+        respond(held.request, held.reply, held.fault, held.socket);
+    return true;
+}
+
+void StandInServer::releaseAll(const QString& key) {
+    const QList<Held> held = m_held.take(key);
+    for (const Held& entry : held)
+        if (entry.socket)
+            respond(entry.request, entry.reply, entry.fault, entry.socket);
+}
+
 void StandInServer::handle(StandInRequest request, QTcpSocket* socket) {
     const QString key = keyOf(request);
     const std::optional<StandInFault> fault = takeFault(key);
@@ -297,6 +324,17 @@ void StandInServer::handle(StandInRequest request, QTcpSocket* socket) {
     emit requestReceived(key);
 
     StandInReply reply = answer(request);
+    const auto held = m_held.find(key);
+    if (held != m_held.end()) {
+        held->append(Held{std::move(request), std::move(reply), fault, socket});
+        emit requestHeld(key);
+        return;
+    }
+    respond(request, std::move(reply), fault, socket);
+}
+
+void StandInServer::respond(const StandInRequest& request, StandInReply reply, const std::optional<StandInFault>& fault,
+                            QTcpSocket* socket) {
     bool endless = false;
     if (fault) {
         if (fault->dropConnection) {

@@ -7,6 +7,7 @@
 #include <QHostAddress>
 #include <QJsonValue>
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 
 #include <chrono>
@@ -94,6 +95,17 @@ public:
     void clearFault(const QString& key);
     void clearFaults();
 
+    // The gate: while `key` is held its requests are recorded (and requestHeld emitted) but not answered,
+    // so a race is set up by events, not by timing. The answer is made when the request arrives, as a
+    // server would before a slow way back, and only its sending waits; a fault applies at the release. A
+    // request whose client gave up is released into nothing.
+    void hold(const QString& key);
+    int heldCount(const QString& key) const;
+    // Answers the held request at `index` (0: the oldest) and keeps holding; false when there is none.
+    bool release(const QString& key, int index = 0);
+    // Answers every held request in arrival order and stops holding.
+    void releaseAll(const QString& key);
+
     QList<StandInRequest> requests() const { return m_requests; }
     QList<StandInRequest> requestsFor(const QString& key) const;
     int countFor(const QString& key) const;
@@ -107,6 +119,8 @@ public:
 
 signals:
     void requestReceived(const QString& key);
+    // After requestReceived, for a request that the gate keeps waiting.
+    void requestHeld(const QString& key);
 
 private:
     class Http;
@@ -118,7 +132,16 @@ private:
         StandInHandler handler;
     };
 
+    struct Held {
+        StandInRequest request;
+        StandInReply reply;
+        std::optional<StandInFault> fault;
+        QPointer<QTcpSocket> socket;
+    };
+
     void handle(StandInRequest request, QTcpSocket* socket);
+    void respond(const StandInRequest& request, StandInReply reply, const std::optional<StandInFault>& fault,
+                 QTcpSocket* socket);
     StandInReply answer(const StandInRequest& request) const;
     std::optional<StandInFault> takeFault(const QString& key);
     void record(const StandInRequest& request);
@@ -130,6 +153,7 @@ private:
     QHash<QString, Route> m_actions;
     QHash<QString, StandInReply> m_files;
     QHash<QString, StandInFault> m_faults;
+    QHash<QString, QList<Held>> m_held; // a key is held while it has an entry, even an empty one
     QList<StandInRequest> m_requests;
     int m_recordLimit = -1;
 };

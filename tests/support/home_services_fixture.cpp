@@ -2,16 +2,26 @@
 
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
+#include "Utils/delays.h"
 #include "store_memory_secure_store.h"
 
 namespace test_support {
+
+namespace {
+
+// Not the day the suite runs: a screen that read the machine's date instead of the clock would show it.
+const QDateTime kNow(QDate(2025, 3, 12), QTime(10, 30));
+
+} // namespace
 
 HomeServicesFixture::HomeServicesFixture()
     : HomeServicesFixture(ProtocolFixture::Options{}) {}
 
 HomeServicesFixture::HomeServicesFixture(ProtocolFixture::Options options)
     : m_protocol(options) {
+    Clock::setNowForTests([] { return kNow; });
     installHomeServicesActions(m_protocol.server());
+    home().setAppointments(StandInHome::sampleDay(kNow.date()));
     // Tests move the notifications on themselves.
     home().setNotificationPeriod(std::chrono::milliseconds(0));
     m_protocol.setToken(QString::fromLatin1(kToken));

@@ -12,7 +12,8 @@
 namespace test_support {
 
 // The protocol fixture with the home screen's actions on the stand-in, a signed-in session that is
-// online, and the local store open (for the cached appointments list).
+// online, and the local store open (for the cached appointments list). The clock stands still on a fixed
+// day, and the stand-in's sample day is that day: tests take "today" from Clock::now().
 class HomeServicesFixture {
 public:
     HomeServicesFixture();

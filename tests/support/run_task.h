@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QEventLoop>
+#include <QTest>
 #include <QTimer>
 #include <QtGlobal>
 
@@ -9,13 +11,36 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <source_location>
 
 namespace test_support {
 
-// Runs the event loop until the task completes or the time runs out; a timeout answers nothing (or
-// false) instead of hanging the test.
+namespace detail {
+
+// Runs the event loop until `done` is set or the time runs out; a time-out fails the running test at the
+// caller's line, so a hung coroutine is a failure with its place named rather than an empty answer.
+template <class State>
+bool runUntilDone(const std::shared_ptr<State>& state, std::chrono::milliseconds timeout,
+                  const std::source_location& caller) {
+    if (!state->done) {
+        QTimer::singleShot(timeout, &state->loop, &QEventLoop::quit);
+        state->loop.exec();
+    }
+    if (!state->done) {
+        const QByteArray message =
+            "runTask: the task did not finish within " + QByteArray::number(qint64(timeout.count())) + " ms";
+        QTest::qFail(message.constData(), caller.file_name(), static_cast<int>(caller.line()));
+    }
+    return state->done;
+}
+
+} // namespace detail
+
+// The task's value, or nothing after a time-out, which has then failed the test already; callers still check
+// the answer before using it (QVERIFY, QCOMPARE against an optional) so that the test function stops there.
 template <class T>
-std::optional<T> runTask(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+std::optional<T> runTask(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::seconds(10),
+                         std::source_location caller = std::source_location::current()) {
     struct State {
         std::optional<T> value;
         bool done = false;
@@ -27,16 +52,13 @@ std::optional<T> runTask(QCoro::Task<T> task, std::chrono::milliseconds timeout 
         state->done = true;
         state->loop.quit();
     });
-    if (!state->done) {
-        QTimer::singleShot(timeout, &state->loop, &QEventLoop::quit);
-        state->loop.exec();
-    }
-    if (!state->done)
-        qWarning("runTask: the task did not finish within %lld ms", static_cast<long long>(timeout.count()));
+    detail::runUntilDone(state, timeout, caller);
     return state->value;
 }
 
-inline bool runTask(QCoro::Task<> task, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+// True once the task finished; false after a time-out, which has then failed the test already.
+inline bool runTask(QCoro::Task<> task, std::chrono::milliseconds timeout = std::chrono::seconds(10),
+                    std::source_location caller = std::source_location::current()) {
     struct State {
         bool done = false;
         QEventLoop loop;
@@ -46,13 +68,7 @@ inline bool runTask(QCoro::Task<> task, std::chrono::milliseconds timeout = std:
         state->done = true;
         state->loop.quit();
     });
-    if (!state->done) {
-        QTimer::singleShot(timeout, &state->loop, &QEventLoop::quit);
-        state->loop.exec();
-    }
-    if (!state->done)
-        qWarning("runTask: the task did not finish within %lld ms", static_cast<long long>(timeout.count()));
-    return state->done;
+    return detail::runUntilDone(state, timeout, caller);
 }
 
 } // namespace test_support
