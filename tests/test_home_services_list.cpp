@@ -217,10 +217,10 @@ private slots:
 
         TakenAnswers taken;
         bloc.add(checkOf(bloc, QStringLiteral("All (9)")));
-        // An answered request is never sent again; a dropped connection may be retried by Qt itself.
-        const int attempts = change == QLatin1String("dropped") ? 2 : 1;
-        QTRY_VERIFY(fixture.server().countFor(kList) >= listsBefore + attempts);
-        QTRY_VERIFY(taken.count() >= attempts);
+        // The client takes in one outcome; a dropped connection may still be resent by Qt itself, so the
+        // stand-in may see it twice.
+        QTRY_VERIFY(fixture.server().countFor(kList) >= listsBefore + 1);
+        QTRY_VERIFY(taken.count() >= 1);
 
         QTRY_COMPARE(recorder.kinds(), kinds);
         QCOMPARE(fixture.server().countFor(kCounts), countsBefore); // a re-check leaves the counters alone

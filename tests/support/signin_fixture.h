@@ -31,7 +31,8 @@ public:
     // Server actions in the order they arrived, with the web site's root shown as "/".
     QStringList actionsReceived() const;
     // What the services told the user: refusals and banners.
-    QStringList snacks() const { return m_protocol->messages().refusals; }
+    // Refusals and transient messages: both reach the user as a snack bar.
+    QStringList snacks() const { return m_protocol->messages().refusals + m_protocol->messages().transients; }
     QStringList banners() const { return m_protocol->messages().banners; }
 
 private:
