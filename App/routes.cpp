@@ -81,8 +81,7 @@ PageRoute buildPage(const Route& route, const RouteSettings& settings) {
     const QString name = QString::fromLatin1(route.name);
     if (name == QLatin1String("/home")) {
         // Before the page exists: the connectivity checker reloads data only once home was reached.
-        if (serviceRegistry().isRegistered<LocalDatas>())
-            getIt<LocalDatas>().homeReached = true;
+        getIt<LocalDatas>().homeReached = true;
         // The route's tab controller lives with the page, which closes it.
         return {std::make_unique<HomeScreenPc>(new HomeScreenPcBloc), RouteTransition::Fade};
     }

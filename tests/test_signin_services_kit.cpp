@@ -86,6 +86,7 @@ private slots:
         getIt<LocalDatas>().isInternetOn = !online;
         siteAnswers(fixture.server(), status);
         NetworkConnectionChecker checker;
+        checker.start();
         QSignalSpy flags(&checker, &NetworkConnectionChecker::stream);
 
         QCOMPARE(nextFlags(flags, 2), online); // a flag per probe, also when nothing changed
@@ -103,6 +104,7 @@ private slots:
         session.offlineAudioCount = 2;
         siteAnswers(fixture.server(), 503);
         NetworkConnectionChecker checker;
+        checker.start();
         QSignalSpy flags(&checker, &NetworkConnectionChecker::stream);
         QCOMPARE(nextFlags(flags, 3), false);
 
@@ -127,6 +129,7 @@ private slots:
         SigninFixture fixture;
         getIt<LocalDatas>().offlineAudioCount = 1;
         NetworkConnectionChecker checker;
+        checker.start();
         QSignalSpy flags(&checker, &NetworkConnectionChecker::stream);
         QVERIFY(nextFlags(flags, 3));
         QVERIFY(getIt<LocalDatas>().isInternetOn);
@@ -139,6 +142,7 @@ private slots:
         getIt<LocalDatas>().isInternetOn = true;
         fixture.server().hold(kRoot); // the site never answers
         NetworkConnectionChecker checker;
+        checker.start();
         QSignalSpy flags(&checker, &NetworkConnectionChecker::stream);
         // The poll ticks every 2 ms, but only one probe is on its way.
         QTRY_COMPARE(fixture.server().countFor(kRoot), 1);

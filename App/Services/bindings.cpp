@@ -31,6 +31,8 @@ QCoro::Task<std::optional<StartupError>> bindings() {
     registry.registerLazySingleton<ChatListener>([] { return std::make_unique<ChatListener>(); });
 
     registry.registerSingleton(std::make_unique<ApiServices>());
+    // Registered first, the checker polls only once what its probes report to exists.
+    getIt<NetworkConnectionChecker>().start();
     registry.registerSingleton(std::make_unique<HiveServices>(std::make_unique<KeychainSecureStore>()));
     if (std::optional<QString> error = co_await getIt<HiveServices>().openBoxes())
         co_return StartupError{*error};

@@ -37,14 +37,16 @@ NetworkConnectionChecker::NetworkConnectionChecker(QObject* parent)
     : QObject(parent) {
     m_timer.setInterval(Delays::scaled(kPollInterval));
     connect(&m_timer, &QTimer::timeout, this, &NetworkConnectionChecker::tick);
+}
+
+void NetworkConnectionChecker::start() {
     m_timer.start();
 }
 
 NetworkConnectionChecker::~NetworkConnectionChecker() = default;
 
 void NetworkConnectionChecker::tick() {
-    // Registered first at start-up, the checker may tick before the session record exists.
-    if (m_probing || !serviceRegistry().isRegistered<LocalDatas>())
+    if (m_probing)
         return;
     auto probe = checkGoogleSite();
     Q_UNUSED(probe);
@@ -62,8 +64,6 @@ QCoro::Task<> NetworkConnectionChecker::checkGoogleSite() {
     if (!self)
         co_return;
     m_probing = false;
-    if (!serviceRegistry().isRegistered<LocalDatas>())
-        co_return;
 
     // A failed request (no network, name, TLS, refused, timed out) has no status and reads as offline.
     const int status = reply ? reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
@@ -86,10 +86,8 @@ QCoro::Task<> NetworkConnectionChecker::checkGoogleSite() {
 
 QCoro::Task<> NetworkConnectionChecker::cameBackOnline() {
     QPointer<NetworkConnectionChecker> self(this);
-    if (!serviceRegistry().isRegistered<ApiServices>())
-        co_return;
     co_await getIt<ApiServices>().getAllSpec();
-    if (!self || !serviceRegistry().isRegistered<LocalDatas>())
+    if (!self)
         co_return;
     if (getIt<LocalDatas>().offlineAudioCount > 0)
         startUploadOfflineAudios();

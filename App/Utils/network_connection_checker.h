@@ -14,9 +14,12 @@ class NetworkConnectionChecker : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(NetworkConnectionChecker)
 public:
-    // Starts the poll; the first probe runs one period after construction.
     explicit NetworkConnectionChecker(QObject* parent = nullptr);
     ~NetworkConnectionChecker() override;
+
+    // Starts the poll once the session record and the server client exist; the first probe runs one
+    // period later.
+    void start();
 
     bool isProbing() const { return m_probing; }
 

@@ -60,6 +60,7 @@ HomeScreensFixture::HomeScreensFixture()
     // checker probes the stand-in at its real 2 s pace; goOffline() makes the probes fail too.
     Delays::setScale(1.0);
     serviceRegistry().registerSingleton(std::make_unique<NetworkConnectionChecker>());
+    getIt<NetworkConnectionChecker>().start();
     serviceRegistry().registerSingleton(std::make_unique<DetailsBloc>());
     // The list re-check and the bell poll tick every 50 ms instead of 5 s.
     Delays::setScale(0.01);

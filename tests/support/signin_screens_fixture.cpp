@@ -53,6 +53,7 @@ SigninScreensFixture::SigninScreensFixture()
     const double scale = Delays::scale();
     Delays::setScale(1.0);
     serviceRegistry().registerSingleton(std::make_unique<NetworkConnectionChecker>());
+    getIt<NetworkConnectionChecker>().start();
     Delays::setScale(scale);
     serviceRegistry().registerSingleton(std::make_unique<DetailsBloc>());
     ContextExtension::setDialogDoubleForTests([this](const DialogRequest& request) {
