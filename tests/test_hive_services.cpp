@@ -1,5 +1,6 @@
 #include "app_fixture.h"
 #include "recording_user_messages.h"
+#include "queue_entries.h"
 #include "run_task.h"
 #include "store_memory_secure_store.h"
 
@@ -43,17 +44,7 @@ QString openError(HiveServices& hive) {
 
 UploadAudioModel entry(const QString& name, const std::optional<QString>& recordedPath = std::nullopt,
                        bool picked = false) {
-    UploadAudioModel model;
-    model.patientName = name;
-    model.patientType = QStringLiteral("New Patient");
-    model.age = QStringLiteral("41");
-    model.audioId = QString();
-    model.txtFileName = QStringLiteral("2024_03_05_14_07_09");
-    model.txtAudioType = QStringLiteral("Record");
-    model.recordedPath = recordedPath;
-    model.is_upload = picked;
-    model.audioCompleted = true;
-    return model;
+    return test_support::queueEntry(name, recordedPath, picked);
 }
 
 QString makeFile(const QString& path) {

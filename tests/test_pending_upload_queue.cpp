@@ -1,3 +1,4 @@
+#include "queue_entries.h"
 #include "run_task.h"
 
 #include "Services/box_file.h"
@@ -24,17 +25,7 @@ const QString kBoxName = QStringLiteral("pendingUploadAudio");
 
 UploadAudioModel entry(const QString& name, const std::optional<QString>& recordedPath = std::nullopt,
                        bool picked = false) {
-    UploadAudioModel model;
-    model.patientName = name;
-    model.patientType = QStringLiteral("New Patient");
-    model.age = QStringLiteral("41");
-    model.audioId = QString();
-    model.txtFileName = QStringLiteral("2024_03_05_14_07_09");
-    model.txtAudioType = QStringLiteral("Record");
-    model.recordedPath = recordedPath;
-    model.is_upload = picked;
-    model.audioCompleted = true;
-    return model;
+    return test_support::queueEntry(name, recordedPath, picked);
 }
 
 QStringList namesOf(const QList<UploadAudioModel>& entries) {
