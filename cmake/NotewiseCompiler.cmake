@@ -2,11 +2,13 @@
 find_program(NOTEWISE_CCACHE ccache)
 if(NOTEWISE_CCACHE)
     # Precompiled headers only hit the cache with these sloppiness settings; the base directory makes
-    # paths relative to the checkout, so a clone in another folder reuses the cache.
+    # paths relative to the checkout, and leaving the working folder out of the hash lets a clone in
+    # another folder reuse the cache (its debug information then names the folder that filled it).
     set(CMAKE_CXX_COMPILER_LAUNCHER
         ${CMAKE_COMMAND} -E env
         "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
         "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}"
+        "CCACHE_NOHASHDIR=1"
         ${NOTEWISE_CCACHE})
 endif()
 
