@@ -9,7 +9,6 @@
 #include "Services/local_auth_services.h"
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
-#include "Utils/delays.h"
 #include "Utils/network_connection_checker.h"
 #include "routes.h"
 
@@ -26,10 +25,8 @@ void registerHomeServices() {
     registry.registerSingleton(std::make_unique<ApiServices>());
     registry.registerSingleton<UserMessages>(std::make_unique<test_support::RecordingUserMessages>());
     registry.registerSingleton(std::make_unique<DetailsBloc>());
-    const double scale = Delays::scale();
-    Delays::setScale(1.0);
+    // Registered but never started: the page subscribes to it, no probe goes out.
     registry.registerSingleton(std::make_unique<NetworkConnectionChecker>());
-    Delays::setScale(scale);
 }
 
 QString pageKind(const RouteSettings& settings) {
