@@ -9,7 +9,13 @@
 #include "Views/forgot_password/forgot_password_screen.h"
 #include "Views/home/home_screen_pc.h"
 #include "Views/landing/landing_screen.h"
+#include "Views/pc_sign_up/pc_ehr_information_screen.h"
+#include "Views/pc_sign_up/pc_scribe_choosing_screen.h"
+#include "Views/pc_sign_up/pc_scribe_details_getting_screen.h"
+#include "Views/pc_sign_up/pc_sign_up_complete_screen.h"
+#include "Views/pc_sign_up/pc_signup_screen.h"
 #include "Views/placeholder_page.h"
+#include "Views/sign_up/sign_up_screen_new.h"
 #include "Views/splash/splash_screen.h"
 
 #include <QLabel>
@@ -77,6 +83,23 @@ bool argumentFits(Argument kind, const QVariant& value) {
     return false;
 }
 
+// The sign-up form and the onboarding chain: pages without an argument or a controller of the route.
+std::unique_ptr<QWidget> signUpPage(const QString& name) {
+    if (name == QLatin1String("/sign_up_screen_new"))
+        return std::make_unique<SignUpScreenNew>();
+    if (name == QLatin1String("/pc_signup_screen"))
+        return std::make_unique<PcSignupScreen>();
+    if (name == QLatin1String("pc_scribe_choosing_screen"))
+        return std::make_unique<PcScribeChoosingScreen>();
+    if (name == QLatin1String("pc_scribe_details_getting_screen"))
+        return std::make_unique<PcScribeDetailsGettingScreen>();
+    if (name == QLatin1String("pc_ehr_information_screen"))
+        return std::make_unique<PcEhrInformationScreen>();
+    if (name == QLatin1String("pc_sign_up_complete_screen"))
+        return std::make_unique<PcSignUpCompleteScreen>();
+    return nullptr;
+}
+
 PageRoute buildPage(const Route& route, const RouteSettings& settings) {
     const QString name = QString::fromLatin1(route.name);
     if (name == QLatin1String("/home")) {
@@ -95,6 +118,8 @@ PageRoute buildPage(const Route& route, const RouteSettings& settings) {
                     [] { return std::make_unique<ForgotPasswordBloc>(getIt<ApiServices>()); }),
                 RouteTransition::Default};
     }
+    if (std::unique_ptr<QWidget> page = signUpPage(name))
+        return {std::move(page), RouteTransition::Default};
     Q_UNUSED(settings);
     return {std::make_unique<PlaceholderPage>(QString::fromLatin1(route.screen), name), RouteTransition::Default};
 }

@@ -230,19 +230,15 @@ private slots:
         QVERIFY(!f.storedToken());
     }
 
-    void signUpOpensTheWebPageOutside() {
+    void signUpOpensTheSignUpForm() {
         SigninScreensFixture f;
         auto launcher = std::make_unique<RecordingUrlLauncher>();
         RecordingUrlLauncher* opened = launcher.get();
         pluginRegistry().registerPlugin<UrlLauncherPlugin>(QStringLiteral("RecordingUrlLauncher"), std::move(launcher));
         openLanding(f);
         clickButton(f, QStringLiteral("signUpButton"));
-        QCOMPARE(opened->urls.size(), 1);
-        QUrl expected = f.server().baseUrl();
-        expected.setPath(QStringLiteral("/NotewiseAiNotes/"));
-        expected.setFragment(QStringLiteral("signup"));
-        QCOMPARE(opened->urls.first(), expected);
-        QCOMPARE(f.route(), QStringLiteral("/landing_screen"));
+        QTRY_COMPARE(f.route(), QStringLiteral("/sign_up_screen_new"));
+        QVERIFY(opened->urls.isEmpty());
     }
 
     void invalidInputIsNotSent_data() {

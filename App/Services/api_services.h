@@ -24,8 +24,10 @@ class QDateTime;
 struct SaveUserInfo;
 struct TemplateModel;
 struct AppointmentDetails;
+struct CreateAccountModel;
 struct NotificationsModel;
 struct ScribeDetail;
+struct ScribeModel;
 struct SearchPatientModel;
 struct SupportModel;
 
@@ -182,6 +184,15 @@ public:
     // Answers 3 s after the call at the earliest. Nothing when the request got no answer, so the bell
     // keeps its last list; any answer that is not a success is an empty inbox.
     QCoro::Task<std::optional<QList<NotificationsModel>>> getNotification();
+
+    // signup: account creation, its two one-time codes and the scribes offered. None sends a token.
+    QCoro::Task<bool> createAccount(CreateAccountModel model);
+    QCoro::Task<bool> resendNewUserMobileOTP(CreateAccountModel model);
+    QCoro::Task<bool> resendNewUserEmailOTP(CreateAccountModel model);
+    QCoro::Task<bool> verifyNewUserMobileOTP(CreateAccountModel model, QString code);
+    QCoro::Task<bool> verifyNewUserEmailOTP(CreateAccountModel model, QString code);
+    // Empty on any failure, also when one scribe cannot be read.
+    QCoro::Task<QList<ScribeModel>> getScribeList();
 
 private:
     // One of the two template lists; empty on failure.

@@ -4,6 +4,7 @@
 #include "Services/local_datas.h"
 #include "Utils/app_colors.h"
 #include "Utils/app_designs.h"
+#include "Utils/network_image.h"
 #include "Utils/screen_units.h"
 
 #include <QAbstractItemView>
@@ -38,7 +39,7 @@ CountryDropDownWidget::CountryDropDownWidget(std::function<void(const QString&)>
     : QWidget(parent)
     , m_onChanged(std::move(onChanged))
     , m_combo(new QComboBox(this))
-    , m_network(new QNetworkAccessManager(this)) {
+    , m_network(newImageNetwork(this)) {
     setObjectName(QStringLiteral("countryDropDown"));
     m_combo->setObjectName(QStringLiteral("countryCodeComboBox"));
     m_combo->setPlaceholderText(QStringLiteral("Country Code"));
@@ -89,8 +90,9 @@ void CountryDropDownWidget::loadFlag(int index, const QString& code) {
         return;
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
+    // Through the disk cache: a flag is fetched once, not again for every drop-down.
     QNetworkReply* reply =
-        m_network->get(QNetworkRequest(QUrl(base + QStringLiteral("w40/") + lower + QStringLiteral(".png"))));
+        m_network->get(imageRequest(QUrl(base + QStringLiteral("w40/") + lower + QStringLiteral(".png"))));
     QPointer<QComboBox> combo(m_combo);
     connect(reply, &QNetworkReply::finished, this, [reply, combo, index] {
         reply->deleteLater();

@@ -92,6 +92,45 @@ QFrame[role="signUpBox"][error="true"] { border: 1px solid @error; }
 QLineEdit[role="signUpInput"] { background: transparent; border: none; color: black; padding: 0px; }
 QLabel[role="signUpLabel"] { color: @grey; background: transparent; }
 QLabel[role="signUpLabel"][floating="true"] { color: @primary; }
+QFrame[role="sheetPanel"] { background: @surface; border: 1px solid @primary40; border-top-left-radius: 16px;
+  border-top-right-radius: 16px; }
+
+QWidget#PcSignupScreen, QWidget#benefitsPanel, QWidget#PcScribeDetailsGettingScreen, QWidget#detailsBody,
+QWidget#PcEhrInformationScreen, QWidget#ehrBody { background: #F3EEFF; }
+QFrame[role="onboardingCard"] { background: white; border-radius: 12px; }
+QFrame[role="onboardingCard"] QLabel { color: #3A3A4A; background: transparent; }
+QFrame[role="onboardingCard"] QLabel[role="accent"] { color: @primary; }
+QFrame[role="onboardingCard"] QLabel[role="fieldError"] { color: @error; }
+QLabel[role="onboardingDark"] { color: black; background: transparent; }
+QLabel[role="gradientChip"] { color: white; border-radius: 14px; padding: 6px 14px;
+  background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #F8565E, stop:1 #8E53FD); }
+QWidget#PcScribeChoosingScreen { background: #2A1B4D; }
+QWidget#PcScribeChoosingScreen QLabel { color: white; background: transparent; }
+QFrame#scribePagerCard { background: rgba(255, 255, 255, 25); border-radius: 16px; }
+QFrame[role="scribeCard"] { background: #1E293B; border-radius: 12px; border: 3px solid transparent; }
+QFrame[role="scribeCard"][selected="true"] { border-color: #8B5CF6; }
+QLabel[role="scribeBadge"] { background: #2563EB; color: white; border-radius: 8px; padding: 2px 8px; }
+QLabel[role="featureIcon"] { border-radius: 10px; background: #7E3AF2; color: white; }
+QLabel[role="featureIcon"][tint="indigo"] { background: #4F46E5; }
+QLabel[role="featureIcon"][tint="blue"] { background: #2563EB; }
+QPushButton[role="chevron"] { color: white; background: rgba(255, 255, 255, 30); border: none; border-radius: 8px; }
+QPushButton[role="chevron"]:disabled { color: grey; background: transparent; }
+QPushButton[role="goBack"] { background: #E53935; color: white; border: none; border-radius: 8px; padding: 8px 20px; }
+QPushButton[role="proceed"] { background: @primary; color: white; border: none; border-radius: 8px; padding: 8px 20px; }
+QPushButton[role="proceed"]:disabled { background: @grey; }
+QPushButton[role="outlined"] { background: white; color: #3A3A4A; border: 1px solid #3A3A4A; border-radius: 8px;
+  padding: 8px 20px; }
+QFrame[role="questionTile"] { background: #F5F5F5; border-radius: 8px; }
+QLabel[role="questionAvatar"] { background: @primary40; border-radius: 18px; }
+QPushButton[role="choiceChip"] { background: white; color: black; border: 1px solid @grey; border-radius: 14px;
+  padding: 6px 14px; }
+QPushButton[role="choiceChip"][selected="true"] { color: @primary; border-color: @primary; }
+QFrame[role="scheduleRow"] { border: 1px solid @primary; border-radius: 10px; background: white; }
+QPushButton[role="timeBox"] { background: #EEEEEE; color: black; border: none; border-radius: 8px; padding: 6px 10px; }
+QLabel[role="tipBox"] { background: #FFF8E1; color: #3A3A4A; border-radius: 8px; padding: 8px; }
+QLabel[role="successBadge"] { background: @green; color: white; border-radius: 32px; }
+QFrame[role="scribeBox"] { background: @primary10; border: 1px solid @primary40; border-radius: 10px; }
+QScrollArea#completeScrollArea, QWidget#completeBody { background: transparent; }
 
 QWidget#cursorAnimatorCard { background: @surface; border-radius: 20px; }
 QToolButton#popUpMenuButton { border: none; padding: 0px; }

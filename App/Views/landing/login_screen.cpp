@@ -2,7 +2,6 @@
 
 #include "Bloc/login/login_bloc.h"
 #include "Services/api_services.h"
-#include "Services/build_config.h"
 #include "Services/local_auth_services.h"
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
@@ -15,9 +14,6 @@
 #include "Utils/text_extensions.h"
 #include "Views/app_lock/app_lock.h"
 
-#include "plugin_registry.h"
-#include "url_launcher/url_launcher_plugin.h"
-
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,7 +22,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -218,11 +213,6 @@ QCoro::Task<> LoginScreen::openHome() {
 }
 
 void LoginScreen::handlePress() {
-    QUrl address = BuildConfig::current().apiBaseUrl;
-    address.setPath(QStringLiteral("/NotewiseAiNotes/"));
-    address.setQuery(QString());
-    address.setFragment(QStringLiteral("signup"));
-    // Opened in the external browser when the platform can; otherwise nothing happens.
-    if (UrlLauncherPlugin* launcher = pluginRegistry().get<UrlLauncherPlugin>(); launcher && launcher->isAvailable())
-        launcher->launch(address);
+    // The in-app sign-up: its form creates the account and confirms both codes, then returns here.
+    ContextExtension::navigationPush(this, QStringLiteral("/sign_up_screen_new"));
 }
