@@ -8,7 +8,8 @@
 #include "web_view/qt_web_view_plugin.h"
 
 #include <QApplication>
-#include <QFile>
+#include <QLabel>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSslCertificate>
 #include <QStackedWidget>
@@ -60,7 +61,7 @@ public:
         return page ? page->findChild<QWebEngineView*>(QStringLiteral("webView")) : nullptr;
     }
 
-    QUrl standInPage(const QString& path) const {
+    QUrl standInPage(const QString& path) {
         QUrl url = m_protocol.server().baseUrl();
         url.setPath(path);
         return url;
@@ -170,8 +171,9 @@ private slots:
 
         auto shown = std::make_shared<QList<QUrl>>();
         connect(view, &QWebEngineView::urlChanged, view, [shown](const QUrl& url) { *shown << url; });
-        // about:blank is one the engine itself would let a page open.
-        view->page()->runJavaScript(QStringLiteral("location.href = 'about:blank';"));
+        // A page of the page's own making is one the engine itself would open.
+        view->page()->runJavaScript(QStringLiteral(
+            "location.href = URL.createObjectURL(new Blob(['<title>Inline</title>'], {type: 'text/html'}));"));
         view->page()->runJavaScript(QStringLiteral("location.href = 'data:text/html,<title>Inline</title>';"));
         // An http(s) link still goes.
         const QUrl terms = fixture.standInPage(QStringLiteral("/terms-policymobile.html"));
@@ -180,6 +182,24 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Terms"), kLoadTimeout);
         QCOMPARE(view->url(), terms);
         QCOMPARE(*shown, QList<QUrl>({terms}));
+    }
+
+    void rootWithTheSandboxOnSaysSoInsteadOfStarting() {
+        if (::geteuid() != 0)
+            QSKIP("only root cannot run the engine's sandbox");
+        WebFixture fixture;
+        const QByteArray saved = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        const auto restore = qScopeGuard([saved] { qputenv("QTWEBENGINE_DISABLE_SANDBOX", saved); });
+
+        QVERIFY(!fixture.open(QStringLiteral("/web_view"), true));
+        QWidget* page = fixture.navigator().currentPage();
+        auto* label = page->findChild<QLabel*>(QStringLiteral("webPageUnavailableLabel"));
+        QVERIFY(label);
+        QTRY_VERIFY(label->isVisible());
+        QCOMPARE(label->text(), QStringLiteral("Web pages cannot be shown while Notewise runs as the system "
+                                               "administrator (root)."));
+        QCOMPARE(fixture.server().countFor(QStringLiteral("/privacy-policymobile.html")), 0);
     }
 
     void chainMustLeadToATrustedAuthorityForTheHost_data() {

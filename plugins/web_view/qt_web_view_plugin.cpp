@@ -11,6 +11,10 @@
 #include <QWebEngineView>
 #include <QWheelEvent>
 
+#ifdef Q_OS_LINUX
+#include <unistd.h>
+#endif
+
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 #include <openssl/x509_vfy.h>
@@ -154,8 +158,20 @@ private:
 
 } // namespace
 
+bool QtWebViewPlugin::isAvailable() const {
+#ifdef Q_OS_LINUX
+    if (::geteuid() == 0) {
+        return !qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") ||
+               qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("--no-sandbox"));
+    }
+#endif
+    return true;
+}
+
 std::unique_ptr<WebViewController> QtWebViewPlugin::createController(QWidget* parent,
                                                                      QList<QSslCertificate> authorities) {
+    if (!isAvailable())
+        return nullptr;
     return std::make_unique<QtWebViewController>(parent, std::move(authorities));
 }
 

@@ -5,6 +5,9 @@
 // Pages in Qt WebEngine, each under an off-the-record profile of its own.
 class QtWebViewPlugin final : public WebViewPlugin {
 public:
+    // False where the engine would end the process on start: as root on Linux, where its sandbox
+    // cannot run, unless the environment turned the sandbox off.
+    bool isAvailable() const override;
     std::unique_ptr<WebViewController> createController(QWidget* parent, QList<QSslCertificate> authorities) override;
 
     // Whether a certificate chain that the engine refused is one that `authorities` vouch for, for

@@ -46,7 +46,8 @@ public:
 class WebViewPlugin : public Plugin {
 public:
     // A page whose certificate may also chain to one of `authorities` (the application's own trust set,
-    // besides the engine's). Only http(s) pages load in it, at first and by any later navigation.
+    // besides the engine's). Only http(s) pages load in it, at first and by any later navigation. Null
+    // when the plug-in is not available.
     virtual std::unique_ptr<WebViewController> createController(QWidget* parent,
                                                                 QList<QSslCertificate> authorities) = 0;
 };

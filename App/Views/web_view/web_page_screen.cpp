@@ -1,10 +1,12 @@
 #include "Views/web_view/web_page_screen.h"
 
 #include "Services/tls_trust.h"
+#include "Utils/app_style.h"
 #include "Views/help/back_top_bar.h"
 #include "plugin_registry.h"
 #include "web_view/web_view_plugin.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 WebPageScreen::WebPageScreen(const QString& objectName, QWidget* parent)
@@ -37,7 +39,18 @@ void WebPageScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_controller)
         return;
+    if (m_unavailable)
+        return;
     m_controller = m_plugin.createController(m_area, TlsTrust::configuration().caCertificates());
+    if (!m_controller) {
+        m_unavailable = AppStyle::label(QStringLiteral("Web pages cannot be shown while Notewise runs as the "
+                                                       "system administrator (root)."),
+                                        QStringLiteral("webPageUnavailableLabel"), m_area, QStringLiteral("caption"));
+        m_unavailable->setAlignment(Qt::AlignCenter);
+        m_unavailable->setWordWrap(true);
+        m_area->layout()->addWidget(m_unavailable);
+        return;
+    }
     m_area->layout()->addWidget(m_controller->view());
     start(*m_controller);
 }

@@ -4,11 +4,13 @@
 
 #include <memory>
 
+class QLabel;
 class WebViewController;
 class WebViewPlugin;
 
 // A screen with a back-only top bar over a white area that an embedded page fills. The page's
 // controller is made when the screen is first shown and its cache is cleared when the screen closes.
+// Where the platform cannot show pages, the area says so instead.
 class WebPageScreen : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(WebPageScreen)
@@ -28,4 +30,5 @@ private:
     WebViewPlugin& m_plugin;
     QWidget* m_area;
     std::unique_ptr<WebViewController> m_controller;
+    QLabel* m_unavailable = nullptr;
 };
