@@ -7,6 +7,7 @@
 #include "Utils/logging.h"
 #include "Bloc/home_screen_pc/home_screen_pc_bloc.h"
 #include "Views/forgot_password/forgot_password_screen.h"
+#include "Views/help/about_screen.h"
 #include "Views/home/home_screen_pc.h"
 #include "Views/landing/landing_screen.h"
 #include "Views/pc_sign_up/pc_ehr_information_screen.h"
@@ -17,6 +18,8 @@
 #include "Views/placeholder_page.h"
 #include "Views/sign_up/sign_up_screen_new.h"
 #include "Views/splash/splash_screen.h"
+#include "Views/web_view/custom_sample_web_view.h"
+#include "Views/web_view/custom_web_view.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -120,7 +123,12 @@ PageRoute buildPage(const Route& route, const RouteSettings& settings) {
     }
     if (std::unique_ptr<QWidget> page = signUpPage(name))
         return {std::move(page), RouteTransition::Default};
-    Q_UNUSED(settings);
+    if (name == QLatin1String("/web_view"))
+        return {std::make_unique<CustomWebView>(settings.arguments.toBool()), RouteTransition::Default};
+    if (name == QLatin1String("/sample_Web"))
+        return {std::make_unique<CustomSampleWebView>(settings.arguments.toString()), RouteTransition::Default};
+    if (name == QLatin1String("/about_screent"))
+        return {std::make_unique<AboutScreen>(settings.arguments.toString()), RouteTransition::Default};
     return {std::make_unique<PlaceholderPage>(QString::fromLatin1(route.screen), name), RouteTransition::Default};
 }
 

@@ -7,6 +7,10 @@
 
 #include <QApplication>
 
+#ifdef Q_OS_MACOS
+#include "macos/app_delegate.h"
+#endif
+
 int main(int argc, char** argv) {
     // Must precede the application object: Qt Multimedia picks its backend when it first loads.
     qputenv("QT_MEDIA_BACKEND", "ffmpeg");
@@ -14,6 +18,9 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Notewise"));
     QApplication::setApplicationName(QStringLiteral("Notewise"));
+#ifdef Q_OS_MACOS
+    installAppDelegateAnswers();
+#endif
 
     int exitCode = 0;
     {

@@ -10,12 +10,12 @@ namespace {
 // The pages at the root of the server's host and a profile picture to download.
 void installSiteSamples(StandInServer& server) {
     server.setStaticFile(QStringLiteral("/privacy-policymobile.html"),
-                         QByteArrayLiteral("<html><body><h1>Privacy policy</h1><p>Sample text of the stand-in "
-                                           "server.</p></body></html>"),
+                         QByteArrayLiteral("<html><head><title>Privacy policy</title></head><body><h1>Privacy "
+                                           "policy</h1><p>Sample text of the stand-in server.</p></body></html>"),
                          QByteArrayLiteral("text/html"));
     server.setStaticFile(QStringLiteral("/terms-policymobile.html"),
-                         QByteArrayLiteral("<html><body><h1>Terms</h1><p>Sample text of the stand-in "
-                                           "server.</p></body></html>"),
+                         QByteArrayLiteral("<html><head><title>Terms</title></head><body><h1>Terms</h1><p>Sample "
+                                           "text of the stand-in server.</p></body></html>"),
                          QByteArrayLiteral("text/html"));
 }
 
