@@ -11,6 +11,7 @@
 #include "Views/landing/landing_screen.h"
 #include "Views/placeholder_page.h"
 #include "Views/splash/splash_screen.h"
+#include "Views/tickets/support_routes.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -95,7 +96,8 @@ PageRoute buildPage(const Route& route, const RouteSettings& settings) {
                     [] { return std::make_unique<ForgotPasswordBloc>(getIt<ApiServices>()); }),
                 RouteTransition::Default};
     }
-    Q_UNUSED(settings);
+    if (auto support = supportRoute(name, settings.arguments))
+        return {std::move(support), RouteTransition::Default};
     return {std::make_unique<PlaceholderPage>(QString::fromLatin1(route.screen), name), RouteTransition::Default};
 }
 
