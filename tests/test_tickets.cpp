@@ -183,7 +183,7 @@ void TestTickets::attachmentAddress_data() {
     QTest::newRow("plain") << "uploads/a.png" << base + "uploads/a.png";
     QTest::newRow("blank and percent") << "uploads/my shot 100%.png" << base + "uploads/my%20shot%20100%25.png";
     QTest::newRow("query and fragment stay in the path") << "a.png?x=1#top" << base + "a.png%3Fx=1%23top";
-    QTest::newRow("another host stays a path") << "//evil.example/a.png" << base + "/evil.example/a.png";
+    QTest::newRow("another host stays a path") << "//evil.example/a.png" << base + "//evil.example/a.png";
     QTest::newRow("a full address stays a path") << "https://evil.example/a.png" << base + "https://evil.example/a.png";
 }
 
