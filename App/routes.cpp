@@ -20,6 +20,7 @@
 #include "Views/splash/splash_screen.h"
 #include "Views/web_view/custom_sample_web_view.h"
 #include "Views/web_view/custom_web_view.h"
+#include "Views/tickets/support_routes.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -129,6 +130,8 @@ PageRoute buildPage(const Route& route, const RouteSettings& settings) {
         return {std::make_unique<CustomSampleWebView>(settings.arguments.toString()), RouteTransition::Default};
     if (name == QLatin1String("/about_screent"))
         return {std::make_unique<AboutScreen>(settings.arguments.toString()), RouteTransition::Default};
+    if (auto support = supportRoute(name, settings.arguments))
+        return {std::move(support), RouteTransition::Default};
     return {std::make_unique<PlaceholderPage>(QString::fromLatin1(route.screen), name), RouteTransition::Default};
 }
 

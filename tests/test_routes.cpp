@@ -95,6 +95,8 @@ private slots:
             serviceRegistry().registerSingleton(std::make_unique<LocalDatas>());
             serviceRegistry().registerSingleton(std::make_unique<DioServices>());
             serviceRegistry().registerSingleton(std::make_unique<ApiServices>());
+            // The new-ticket page's controller says what became of a ticket.
+            serviceRegistry().registerSingleton<UserMessages>(std::make_unique<test_support::RecordingUserMessages>());
         }
         serviceRegistry().registerSingleton(std::make_unique<LocalAuthServices>());
         QCOMPARE(pageKind({name, argument}), page);

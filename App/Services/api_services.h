@@ -25,11 +25,15 @@ struct SaveUserInfo;
 struct TemplateModel;
 struct AppointmentDetails;
 struct CreateAccountModel;
+struct FeedbackModel;
+struct IssueCategoryModel;
 struct NotificationsModel;
 struct ScribeDetail;
 struct ScribeModel;
 struct SearchPatientModel;
 struct SupportModel;
+struct Ticket;
+struct TicketMessage;
 
 // How an answer's success is judged.
 enum class SuccessTest {
@@ -193,6 +197,25 @@ public:
     QCoro::Task<bool> verifyNewUserEmailOTP(CreateAccountModel model, QString code);
     // Empty on any failure, also when one scribe cannot be read.
     QCoro::Task<QList<ScribeModel>> getScribeList();
+    // tickets: support tickets and feedback. The lists are empty on any failure, after the server's
+    // refusal was shown (the feedback list only logs it).
+    QCoro::Task<QList<IssueCategoryModel>> getIssueCate();
+    QCoro::Task<QList<Ticket>> getTickets();
+    // True only when the server answered 200 with `status` "success"; a refusal or a failed upload is
+    // logged and shows nothing, so the form says what happened.
+    QCoro::Task<bool> createTicket(QString supportType, QString priorityType, QString description,
+                                   std::optional<QString> attachmentPath);
+    QCoro::Task<QList<TicketMessage>> getTicketChat(qint64 ticketId);
+    // True when the server took the reply, so that a refused one can stay in front of the provider.
+    QCoro::Task<bool> sendTicketReply(QString message, qint64 ticketId);
+    // A ticket's attachment: `attachmentPath` taken as a path under `base` (the API's base address),
+    // percent-encoded, so that it can never name another host or add a query.
+    static QUrl ticketAttachmentUrl(const QString& base, const QString& attachmentPath);
+    // The picture's bytes; nothing when it could not be fetched. The token goes with it only to the
+    // API server itself.
+    QCoro::Task<std::optional<QByteArray>> getTicketAttachment(QUrl url);
+    QCoro::Task<QList<FeedbackModel>> getFeedbacks();
+    QCoro::Task<bool> sendFeedBack(QString feedback);
 
 private:
     // One of the two template lists; empty on failure.

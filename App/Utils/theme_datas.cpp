@@ -164,16 +164,45 @@ QWidget#notificationEntry[odd="true"] { background: @grey20; }
 QMenu#accountMenu::item { min-height: 48px; max-height: 48px; padding: 0px 16px; }
 
 QLabel#dayHeaderLabel { padding: 4px; }
+
+QWidget#supportPageBar QToolButton[role="headerAction"], QToolButton#ticketAttachmentButton { color: @header; }
+QFrame#ticketCard { background: @page; border: 1px solid @primary10; border-radius: 8px; }
+QFrame#ticketCard[replied="true"] { background: @hover; }
+QFrame#ticketCard:focus { border-color: @primary; }
+QLabel#ticketNumberLabel { background: @shadow; border-radius: 20px; }
+QLabel[priority="low"] { background: @green; border-radius: 5px; }
+QLabel[priority="medium"] { background: @yellow; border-radius: 5px; }
+QLabel[priority="high"] { background: @error; border-radius: 5px; }
+QLabel#priorityDot { border-radius: 7px; }
+QLabel#ticketStatusChip { border-radius: 10px; padding: 10px; background: @primary20; }
+QLabel#ticketStatusChip[status="pending"] { background: @header20; }
+QLabel#ticketStatusChip[status="inprogress"] { background: @hover20; }
+QFrame#ticketDescriptionSection { border: 1px solid @primary; border-radius: 10px; }
+QFrame#ticketDetailsCard, QFrame#ticketMessageCard, QFrame#feedbackCard { background: @surface;
+  border-radius: 8px; }
+QFrame#messageDivider { background: @header20; }
+QFrame#feedbackDivider { background: @primary; }
+QFrame#ticketReplySheet, QFrame#supportTypeSheet { background: @page; border: 1px solid @primary40;
+  border-top-left-radius: 16px; border-top-right-radius: 16px; }
+QToolButton#ticketChatButton { background: @primary; color: white; border: none; border-radius: 28px; }
+QToolButton#ticketChatButton:disabled { background: @grey; }
+QPushButton[role="pictureTile"] { color: @header; background: transparent; border: 1px solid @primary; }
 )";
 
 QString styleSheetOf(const ThemeData& t) {
     QString sheet = fill(QString::fromLatin1(kSheet), {{QStringLiteral("primary10"), withAlpha(t.primary, 0.1)},
+                                                       {QStringLiteral("primary20"), withAlpha(t.primary, 0.2)},
                                                        {QStringLiteral("primary40"), withAlpha(t.primary, 0.4)},
                                                        {QStringLiteral("primary80"), withAlpha(t.primary, 0.8)},
                                                        {QStringLiteral("primary"), t.primary},
                                                        {QStringLiteral("lightPrimary"), t.lightPrimary},
                                                        {QStringLiteral("header80"), withAlpha(t.secondaryHeader, 0.8)},
+                                                       {QStringLiteral("header20"), withAlpha(t.secondaryHeader, 0.2)},
                                                        {QStringLiteral("header"), t.secondaryHeader},
+                                                       {QStringLiteral("hover20"), withAlpha(t.hover, 0.2)},
+                                                       {QStringLiteral("hover"), t.hover},
+                                                       {QStringLiteral("shadow"), t.shadow},
+                                                       {QStringLiteral("yellow"), QColor::fromRgba(0xFFFFEB3B)},
                                                        {QStringLiteral("page"), t.pageBackground},
                                                        {QStringLiteral("surface"), t.surface},
                                                        {QStringLiteral("onSurface"), t.onSurface},

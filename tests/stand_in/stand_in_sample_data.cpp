@@ -4,6 +4,7 @@
 #include "stand_in_server.h"
 #include "stand_in_signin_actions.h"
 #include "stand_in_signup_actions.h"
+#include "stand_in_ticket_actions.h"
 
 namespace {
 
@@ -27,4 +28,5 @@ void installStandInSampleData(StandInServer& server) {
     // After sign-in's: the counters here are worked out from this day of appointments.
     installHomeServicesActions(server);
     installSignupActions(server);
+    installTicketActions(server);
 }

@@ -1,0 +1,6 @@
+# Tests of the tickets and feedback area.
+add_library(notewise_tickets_support STATIC support/tickets_fixture.cpp)
+target_link_libraries(notewise_tickets_support PUBLIC notewise_protocol_support PRIVATE notewise_warnings)
+target_precompile_headers(notewise_tickets_support REUSE_FROM notewise_pch)
+
+notewise_add_test(test_tickets SOURCES test_tickets.cpp LIBRARIES notewise_tickets_support)
