@@ -125,6 +125,15 @@ QWidget#notificationEntry[odd="true"] { background: @grey20; }
 QMenu#accountMenu::item { min-height: 48px; max-height: 48px; padding: 0px 16px; }
 
 QLabel#dayHeaderLabel { padding: 4px; }
+
+QFrame#chatContainer { background: @page; border: 1px solid @primary40; border-radius: 8px; }
+QListView#chatMessageList { background: transparent; border: none; }
+QLabel#chatErrorLabel { color: @header; background: transparent; }
+QToolButton#chatButton, QToolButton#chatSendButton { background: @primary; border: none; border-radius: 28px; }
+QToolButton#chatSendButton { border-radius: 20px; }
+QToolButton#chatSendButton:disabled { background: @grey; }
+QToolButton#chatCloseButton { border: none; background: transparent; }
+QLabel#chatUnreadMarker { background: @error; border: 2px solid white; border-radius: 7px; }
 )";
 
 QString styleSheetOf(const ThemeData& t) {

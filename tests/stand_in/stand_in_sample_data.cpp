@@ -1,5 +1,6 @@
 #include "stand_in_sample_data.h"
 
+#include "stand_in_chat.h"
 #include "stand_in_home_actions.h"
 #include "stand_in_server.h"
 #include "stand_in_signin_actions.h"
@@ -25,4 +26,6 @@ void installStandInSampleData(StandInServer& server) {
     installSigninServicesActions(server);
     // After sign-in's: the counters here are worked out from this day of appointments.
     installHomeServicesActions(server);
+    // After the home screen's: the chat's history replaces theirs.
+    installChatActions(server);
 }
