@@ -145,10 +145,13 @@ private slots:
         ChatFixture f;
         QVERIFY(f.openHome());
         f.toggleChat();
-        QTRY_COMPARE_WITH_TIMEOUT(f.chat().openConnections(), 1, kWait);
-        click(f.panel()->findChild<QToolButton*>(QStringLiteral("chatCloseButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(f.page(), QStringLiteral("chatLoadedPage"), kWait);
+        QCOMPARE(f.chat().openConnections(), 1);
+        auto* close = f.panel()->findChild<QToolButton*>(QStringLiteral("chatCloseButton"));
+        QVERIFY(close && close->isVisible());
+        click(close);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.panel(), kWait);
         QTRY_COMPARE_WITH_TIMEOUT(f.chat().openConnections(), 0, kWait);
-        QVERIFY(!f.panel());
         QCOMPARE(f.screens().scope().chatOpen->state(), false);
     }
 

@@ -10,6 +10,12 @@
 
 #include <utility>
 
+namespace {
+
+constexpr std::chrono::milliseconds kCloseGrace{1000};
+
+} // namespace
+
 // Resumed directly by finishOpening, also from the destructor, so that no awaiting coroutine is left
 // suspended on an object that is gone.
 struct SocketServices::Opening {
@@ -121,9 +127,15 @@ void SocketServices::close() {
     socket->disconnect(this);
     const bool wasOpen = m_wasOpen;
     m_wasOpen = false;
-    socket->close();
-    // Deleted from the event loop: close() may be called from one of the socket's own signals.
-    socket.release()->deleteLater();
+    // The closing handshake needs the socket a little longer; it goes once the peer has answered, or
+    // is cut off after a grace period. Never deleted here: close() may run inside one of its signals.
+    QWebSocket* closing = socket.release();
+    connect(closing, &QWebSocket::disconnected, closing, &QObject::deleteLater);
+    QTimer::singleShot(kCloseGrace, closing, [closing] {
+        closing->abort();
+        closing->deleteLater();
+    });
+    closing->close();
     if (wasOpen)
         emit closed();
 }

@@ -41,7 +41,7 @@ public:
     QStringList rows() const;
 
 private:
-    HomeScreensFixture m_screens;
+    mutable HomeScreensFixture m_screens;
 };
 
 } // namespace test_support

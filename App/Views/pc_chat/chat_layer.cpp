@@ -1,6 +1,7 @@
 #include "Views/pc_chat/chat_layer.h"
 
 #include "Bloc/home_screen_pc/chat_open_bloc.h"
+#include "Bloc/pc_chat/chat_data_bloc.h"
 #include "Services/service_registry.h"
 #include "Utils/chat_listener.h"
 #include "Utils/kit_icons.h"

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "Views/pc_chat/chat_container.h"
+
 #include <QPointer>
 #include <QWidget>
 
-class ChatContainer;
 class ChatListener;
 class ChatOpenBloc;
 class QLabel;
