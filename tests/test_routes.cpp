@@ -9,6 +9,7 @@
 #include "Services/local_auth_services.h"
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
+#include "Utils/chat_listener.h"
 #include "Utils/network_connection_checker.h"
 #include "routes.h"
 
@@ -27,6 +28,8 @@ void registerHomeServices() {
     registry.registerSingleton(std::make_unique<DetailsBloc>());
     // Registered but never started: the page subscribes to it, no probe goes out.
     registry.registerSingleton(std::make_unique<NetworkConnectionChecker>());
+    // Its checks would go out; the period zero keeps them off.
+    registry.registerSingleton(std::make_unique<ChatListener>(std::chrono::milliseconds(0)));
 }
 
 QString pageKind(const RouteSettings& settings) {

@@ -187,6 +187,14 @@ QFrame#ticketReplySheet, QFrame#supportTypeSheet { background: @page; border: 1p
 QToolButton#ticketChatButton { background: @primary; color: white; border: none; border-radius: 28px; }
 QToolButton#ticketChatButton:disabled { background: @grey; }
 QPushButton[role="pictureTile"] { color: @header; background: transparent; border: 1px solid @primary; }
+QFrame#chatContainer { background: @page; border: 1px solid @primary40; border-radius: 8px; }
+QListView#chatMessageList { background: transparent; border: none; }
+QLabel#chatErrorLabel { color: @header; background: transparent; }
+QToolButton#chatButton, QToolButton#chatSendButton { background: @primary; border: none; border-radius: 28px; }
+QToolButton#chatSendButton { border-radius: 20px; }
+QToolButton#chatSendButton:disabled { background: @grey; }
+QToolButton#chatCloseButton { border: none; background: transparent; }
+QLabel#chatUnreadMarker { background: @error; border: 2px solid white; border-radius: 7px; }
 )";
 
 QString styleSheetOf(const ThemeData& t) {

@@ -1,3 +1,4 @@
+#include "stand_in_chat.h"
 #include "stand_in_sample_data.h"
 #include "stand_in_server.h"
 
@@ -20,7 +21,10 @@ int main(int argc, char** argv) {
     QCommandLineOption recordOption(QStringLiteral("record-limit"),
                                     QStringLiteral("How many requests to keep in memory (0: none)."),
                                     QStringLiteral("count"), QStringLiteral("100"));
-    parser.addOptions({portOption, tlsOption, recordOption});
+    QCommandLineOption chatPortOption(QStringLiteral("chat-port"),
+                                      QStringLiteral("Port of the chat WebSocket (0: any free port)."),
+                                      QStringLiteral("port"), QStringLiteral("8444"));
+    parser.addOptions({portOption, tlsOption, recordOption, chatPortOption});
     parser.process(app);
 
     StandInServer server;
@@ -39,6 +43,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "notewise-stand-in: cannot listen on port %s\n", qPrintable(parser.value(portOption)));
         return 1;
     }
+    StandInChat& chat = standInChat(server);
+    // A short pause, as a person typing an answer takes.
+    chat.setAnswerDelay(std::chrono::milliseconds(800));
+    if (chat.listen(static_cast<quint16>(parser.value(chatPortOption).toUInt())) == 0) {
+        std::fprintf(stderr, "notewise-stand-in: cannot listen on chat port %s\n",
+                     qPrintable(parser.value(chatPortOption)));
+        return 1;
+    }
+    std::printf("notewise-stand-in chat on %s\n", qPrintable(chat.host()));
     std::printf("notewise-stand-in listening on %s\n", qPrintable(server.baseUrl().toString()));
     std::fflush(stdout);
     return QCoreApplication::exec();

@@ -1,5 +1,6 @@
 #include "stand_in_sample_data.h"
 
+#include "stand_in_chat.h"
 #include "stand_in_home_actions.h"
 #include "stand_in_server.h"
 #include "stand_in_signin_actions.h"
@@ -29,4 +30,6 @@ void installStandInSampleData(StandInServer& server) {
     installHomeServicesActions(server);
     installSignupActions(server);
     installTicketActions(server);
+    // After the home screen's: the chat's history replaces theirs.
+    installChatActions(server);
 }

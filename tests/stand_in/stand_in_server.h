@@ -73,6 +73,8 @@ public:
     // Generates a certificate into `folder` and serves HTTPS with it.
     bool useGeneratedTls(const QString& folder, QString* error = nullptr);
     bool isTls() const { return m_tls.has_value(); }
+    // The certificate it serves; nothing without TLS.
+    std::optional<StandInCertificate> certificate() const { return m_tls; }
     // The authority clients must trust; empty without TLS.
     QString caFile() const { return m_tls ? m_tls->caFile : QString(); }
 

@@ -3,6 +3,7 @@
 #include "Bloc/theme/details_bloc.h"
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
+#include "Utils/chat_listener.h"
 #include "Utils/delays.h"
 #include "Utils/navigator.h"
 #include "Utils/network_connection_checker.h"
@@ -54,7 +55,11 @@ protected:
 };
 
 HomeScreensFixture::HomeScreensFixture()
-    : m_shown(new ShownMessages) {
+    : HomeScreensFixture(ProtocolFixture::Options{}) {}
+
+HomeScreensFixture::HomeScreensFixture(ProtocolFixture::Options options)
+    : m_services(options)
+    , m_shown(new ShownMessages) {
     qApp->installEventFilter(m_shown);
     // What the home screen takes from the registry besides the session and the server client. The
     // checker probes the stand-in at its real 2 s pace; goOffline() makes the probes fail too.
@@ -62,6 +67,8 @@ HomeScreensFixture::HomeScreensFixture()
     serviceRegistry().registerSingleton(std::make_unique<NetworkConnectionChecker>());
     getIt<NetworkConnectionChecker>().start();
     serviceRegistry().registerSingleton(std::make_unique<DetailsBloc>());
+    // The chat button's marker; tests run its checks themselves.
+    serviceRegistry().registerSingleton(std::make_unique<ChatListener>(std::chrono::milliseconds(0)));
     // The list re-check and the bell poll tick every 50 ms instead of 5 s.
     Delays::setScale(0.01);
     m_stack = new QStackedWidget(&window());

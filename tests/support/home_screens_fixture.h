@@ -26,6 +26,7 @@ namespace test_support {
 class HomeScreensFixture {
 public:
     HomeScreensFixture();
+    explicit HomeScreensFixture(ProtocolFixture::Options options);
     ~HomeScreensFixture();
 
     HomeServicesFixture& services() { return m_services; }

@@ -15,6 +15,7 @@
 #include "Utils/logging.h"
 #include "Views/home/pc_existing_list_part.h"
 #include "Views/home/work_pane_placeholder.h"
+#include "Views/pc_chat/chat_layer.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -193,6 +194,8 @@ HomeScreenPc::HomeScreenPc(HomeScreenPcBloc* tabs, QWidget* parent)
     m_workPane->setObjectName(QStringLiteral("workPane"));
     auto* workLayout = new QVBoxLayout(m_workPane);
     workLayout->setContentsMargins(0, 0, 0, 0);
+    // Floats over the visit part; not in the layout.
+    m_chatLayer = new ChatLayer(m_scope.chatOpen, m_workPane);
 
     auto* rowLayout = new QHBoxLayout(m_row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
@@ -212,7 +215,10 @@ HomeScreenPc::HomeScreenPc(HomeScreenPcBloc* tabs, QWidget* parent)
         renderGuard();
     });
     connect(m_scope.selection, &BetweenListAndRecordBloc::stateChanged, this, &HomeScreenPc::renderWorkPane);
-    connect(m_scope.startVisit, &PCStartVisitBloc::stateChanged, this, &HomeScreenPc::renderGuard);
+    connect(m_scope.startVisit, &PCStartVisitBloc::stateChanged, this, [this] {
+        renderGuard();
+        renderChat();
+    });
     relayout();
     renderWorkPane();
     renderGuard();
@@ -286,12 +292,20 @@ void HomeScreenPc::renderWorkPane() {
         current->show();
         m_workContent = current;
     }
+    renderChat();
     if (kind == WorkPanePlaceholder::Kind::VisitPart)
         current->setAppointment(selected, pausedDataOf(selected));
     else if (kind == WorkPanePlaceholder::Kind::SoupNote)
         current->setAppointment(selected);
     else
         current->setAppointment(std::nullopt);
+}
+
+void HomeScreenPc::renderChat() {
+    const auto* part = qobject_cast<WorkPanePlaceholder*>(m_workContent.data());
+    // The chat belongs to the visit part's start layout, not to a running recorder.
+    m_chatLayer->setActive(part && part->kind() == WorkPanePlaceholder::Kind::VisitPart &&
+                           !m_scope.startVisit->showsRecorder());
 }
 
 void HomeScreenPc::renderGuard() {

@@ -8,6 +8,7 @@
 
 #include <qcoro/qcorotask.h>
 
+class ChatLayer;
 class CustomAppBar;
 class Debouncer;
 class PcExistingListPart;
@@ -37,6 +38,7 @@ protected:
 private:
     void renderWorkPane();
     void renderGuard();
+    void renderChat();
     QCoro::Task<> askToLeave();
     void relayout();
 
@@ -49,6 +51,7 @@ private:
     QWidget* m_guard;
     QWidget* m_workPane;
     QPointer<QWidget> m_workContent;
+    ChatLayer* m_chatLayer;
     Debouncer* m_sizeDebouncer;
     QSize m_lastSize;
 };

@@ -1,0 +1,6 @@
+# Tests of the scribe chat.
+add_library(notewise_chat_support STATIC support/chat_fixture.cpp)
+target_link_libraries(notewise_chat_support PUBLIC notewise_home_screens_support PRIVATE notewise_warnings)
+target_precompile_headers(notewise_chat_support REUSE_FROM notewise_pch)
+
+notewise_add_test(test_chat SOURCES test_chat.cpp LIBRARIES notewise_chat_support)
