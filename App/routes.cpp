@@ -9,6 +9,7 @@
 #include "Views/forgot_password/forgot_password_screen.h"
 #include "Views/home/home_screen_pc.h"
 #include "Views/landing/landing_screen.h"
+#include "Views/patient_forms/add_patient_form.h"
 #include "Views/placeholder_page.h"
 #include "Views/splash/splash_screen.h"
 
@@ -95,7 +96,14 @@ PageRoute buildPage(const Route& route, const RouteSettings& settings) {
                     [] { return std::make_unique<ForgotPasswordBloc>(getIt<ApiServices>()); }),
                 RouteTransition::Default};
     }
-    Q_UNUSED(settings);
+    if (name == QLatin1String("/add_patient")) {
+        // The page takes the recording; its controller the completed flag and a resumed visit's ids.
+        const auto args = settings.arguments.value<AddPatientRouteArgs>();
+        return {std::make_unique<AddPatientForm>(
+                    AddPatientFormInputs{args.isDictate, args.recordingLength, args.recordingPath},
+                    new AddAppointmentBloc(args.completed, args.pausedData)),
+                RouteTransition::Default};
+    }
     return {std::make_unique<PlaceholderPage>(QString::fromLatin1(route.screen), name), RouteTransition::Default};
 }
 
