@@ -4,6 +4,7 @@ target_sources(App PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Services/box_frame.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Services/hive_services.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Services/pending_upload_queue.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Services/recordings_folder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Services/secure_store.cpp
 )
 find_package(ZLIB REQUIRED)

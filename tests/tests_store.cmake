@@ -2,6 +2,7 @@
 notewise_add_test(test_box_store SOURCES test_box_store.cpp)
 notewise_add_test(test_hive_services SOURCES test_hive_services.cpp support/store_memory_secure_store.cpp)
 notewise_add_test(test_pending_upload_queue SOURCES test_pending_upload_queue.cpp)
+notewise_add_test(test_recordings_folder SOURCES test_recordings_folder.cpp)
 notewise_add_test(test_secure_store SOURCES test_secure_store.cpp)
 
 # The box reader and the stored records under libFuzzer, built with clang beside the main compiler; left out

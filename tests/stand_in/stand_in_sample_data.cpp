@@ -3,6 +3,7 @@
 #include "stand_in_home_actions.h"
 #include "stand_in_server.h"
 #include "stand_in_signin_actions.h"
+#include "stand_in_upload_actions.h"
 
 namespace {
 
@@ -25,4 +26,5 @@ void installStandInSampleData(StandInServer& server) {
     installSigninServicesActions(server);
     // After sign-in's: the counters here are worked out from this day of appointments.
     installHomeServicesActions(server);
+    installUploadActions(server);
 }
