@@ -13,15 +13,10 @@
 #include "Utils/logging.h"
 
 #include <QFileInfo>
-#include <QJsonDocument>
 
 using namespace add_appointment;
 
 namespace {
-
-QString jsonText(const QJsonObject& object) {
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
 
 // What the save hands to the upload, in the save-and-upload controller's own terms, so that both saves
 // build their records by one set of rules.
@@ -68,7 +63,7 @@ QCoro::Task<> registerAndUpload(ApiServices& api, SaveAppointment save, QString 
         co_return;
     }
     UploadAudioModel model = PcAppointmentBloc::newVisitModel(save, *ids, stem, today, sizeOf(save.path));
-    toPatientLog(jsonText(model.toJson()), QStringLiteral("This is the upload audio data => "));
+    patient_form::logPatientData(model.toJson(), QStringLiteral("This is the upload audio data => "));
     handOverUpload(std::move(model));
 }
 
@@ -127,7 +122,7 @@ void AddAppointmentBloc::onStartUpload(StartUploadEvent event) {
         return;
     }
     if (!m_pausedData) {
-        toPatientLog(jsonText(event.addPatient.toJson()), QStringLiteral("Save appointment API Called with this data => "));
+        patient_form::logPatientData(event.addPatient.toJson(), QStringLiteral("Save appointment API Called with this data => "));
         auto task = registerAndUpload(m_api, std::move(save), stem, today);
         Q_UNUSED(task);
         return;
@@ -135,6 +130,6 @@ void AddAppointmentBloc::onStartUpload(StartUploadEvent event) {
     // A resumed visit keeps its ids; this page has never marked it as an existing appointment.
     UploadAudioModel model = PcAppointmentBloc::resumedVisitModel(save, timeStem(), today, sizeOf(save.path));
     model.exsistingAppointment = false;
-    toPatientLog(jsonText(model.toJson()), QStringLiteral("This is the upload audio data => "));
+    patient_form::logPatientData(model.toJson(), QStringLiteral("This is the upload audio data => "));
     handOverUpload(std::move(model));
 }

@@ -4,6 +4,11 @@
 #include "Utils/text_extensions.h"
 
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+
+// Names, ages and reasons: never on the developer log, which other diagnostics turn on.
+Q_LOGGING_CATEGORY(lcPatientData, "notewise.patient", QtInfoMsg)
 
 namespace patient_form {
 
@@ -108,6 +113,11 @@ AddPatient buildAddPatient(const FormValues& values) {
     patient.apptTemplateId = values.templateChoice.id;
     patient.apptTemplateTxt = values.templateChoice.name;
     return patient;
+}
+
+void logPatientData(const QJsonObject& record, const QString& message) {
+    qCDebug(lcPatientData).noquote() << message + QStringLiteral("=> ") +
+                                            QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact));
 }
 
 bool recordingReadable(const QString& path) {

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QTime>
@@ -56,6 +57,9 @@ struct FormValues {
 };
 
 AddPatient buildAddPatient(const FormValues& values);
+
+// The forms' record as JSON on the patient-data log, which is off unless a logging rule turns it on.
+void logPatientData(const QJsonObject& record, const QString& message);
 
 // Whether the file a save would hand over is still there to be read.
 bool recordingReadable(const QString& path);

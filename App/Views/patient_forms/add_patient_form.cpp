@@ -19,7 +19,6 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,10 +39,6 @@ namespace {
 constexpr auto kLeaveDelay = 3000ms;
 constexpr double kSearchHeightShare = 0.40;
 const QString kSearchPrompt = QStringLiteral("Search Patient by Name / MRN");
-
-QString jsonText(const QJsonObject& object) {
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
 
 QString shownName(const SearchPatientModel& patient) {
     if (patient.patientname)
@@ -478,7 +473,7 @@ QCoro::Task<> AddPatientForm::save() {
         session.userInfo ? std::optional(session.userInfo->defprompt_id) : std::nullopt);
     StartUploadEvent event;
     event.addPatient = patient_form::buildAddPatient(values);
-    toPatientLog(jsonText(event.addPatient.toJson()), QStringLiteral("Provided Data"));
+    patient_form::logPatientData(event.addPatient.toJson(), QStringLiteral("Provided Data"));
     event.isDictate = m_inputs.isDictate ? *m_inputs.isDictate : m_recordType == 1;
     event.recordingPath = m_inputs.recordingPath;
     event.fileLength = m_inputs.fileLength;

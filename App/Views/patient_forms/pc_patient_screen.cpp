@@ -20,7 +20,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -80,10 +79,6 @@ QLabel* plainLabel(const QString& text, const QString& objectName, QWidget* pare
     font.setBold(bold);
     label->setFont(font);
     return label;
-}
-
-QString jsonText(const QJsonObject& object) {
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 } // namespace
@@ -485,7 +480,7 @@ QCoro::Task<> PcPatientScreen::saveForm() {
         session.isInternetOn, m_chip, session.generalTemplates, m_customTemplate, session.templates,
         session.userInfo ? std::optional(session.userInfo->defprompt_id) : std::nullopt);
     const AddPatient patient = patient_form::buildAddPatient(values);
-    toPatientLog(jsonText(patient.toJson()), QStringLiteral("Provided Data"));
+    patient_form::logPatientData(patient.toJson(), QStringLiteral("Provided Data"));
 
     if (shown) {
         SaveAppointment save;
