@@ -1,6 +1,7 @@
 #include "home_screens_fixture.h"
 #include "kit_fakes.h"
 #include "run_task.h"
+#include "stand_in_upload_actions.h"
 
 #include "Bloc/add_appointment/add_appointment_bloc.h"
 #include "Bloc/home_screen_pc/home_screen_pc_bloc.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -139,6 +141,23 @@ struct VisitForm {
     QPointer<PcPatientScreen> form;
 };
 
+// Every message logged while it lives, whatever its category.
+class CapturedLog {
+public:
+    CapturedLog() {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+            s_lines << QString::fromLatin1(context.category ? context.category : "") + QLatin1Char(' ') + text;
+        });
+    }
+    ~CapturedLog() { qInstallMessageHandler(m_previous); }
+    QStringList lines() const { return s_lines; }
+
+private:
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous;
+};
+
 QList<UploadAudioModel> queued() {
     return getIt<HiveServices>().pendingUploads().getPendingUploadAudios();
 }
@@ -187,7 +206,8 @@ private slots:
         QCOMPARE(lineOf(v.form, QStringLiteral("patientName"))->text(), QStringLiteral("Patient 3121030"));
         QCOMPARE(v.form->findChild<QComboBox*>(QStringLiteral("patientTypeComboBox"))->currentText(),
                  QStringLiteral("New Patient"));
-        QCOMPARE(v.form->findChild<QComboBox*>(QStringLiteral("genderComboBox"))->currentText(), QStringLiteral("Male"));
+        QCOMPARE(v.form->findChild<QComboBox*>(QStringLiteral("genderComboBox"))->currentText(),
+                 QStringLiteral("Male"));
         QCOMPARE(lineOf(v.form, QStringLiteral("appointmentDate"))->text(), QStringLiteral("03/12/2025"));
         QCOMPARE(chipStates(v.form), (QStringList{"off", "off", "on"}));
         QCOMPARE(v.form->findChild<QLabel*>(QStringLiteral("selectedTypeLabel"))->text(),
@@ -202,19 +222,41 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("age 116 is valid") << "patientAge" << "116" << "116" << "";
-        QTest::newRow("age 117") << "patientAge" << "117" << "117" << "Enter valid Age";
-        QTest::newRow("age of four characters") << "patientAge" << "0012" << "0012" << "Enter valid Age";
-        QTest::newRow("age takes digits only") << "patientAge" << "4a2" << "42" << "";
-        QTest::newRow("age left empty") << "patientAge" << "" << "" << "";
+        QTest::newRow("age 116 is valid") << "patientAge"
+                                          << "116"
+                                          << "116"
+                                          << "";
+        QTest::newRow("age 117") << "patientAge"
+                                 << "117"
+                                 << "117"
+                                 << "Enter valid Age";
+        QTest::newRow("age of four characters") << "patientAge"
+                                                << "0012"
+                                                << "0012"
+                                                << "Enter valid Age";
+        QTest::newRow("age takes digits only") << "patientAge"
+                                               << "4a2"
+                                               << "42"
+                                               << "";
+        QTest::newRow("age left empty") << "patientAge"
+                                        << ""
+                                        << ""
+                                        << "";
         QTest::newRow("reason of 225 characters") << "visitReason" << QString(225, 'r') << QString(225, 'r') << "";
         QTest::newRow("reason of 226 characters")
             << "visitReason" << QString(226, 'r') << QString(226, 'r') << "Reason must be less than 225 characters";
-        QTest::newRow("name emptied") << "patientName" << "" << "" << "Patient Name is required.";
-        QTest::newRow("name of one letter")
-            << "patientName" << "A" << "A" << "Patient Name must contain atleast 2 letters";
-        QTest::newRow("name keeps letters, digits and blanks")
-            << "patientName" << "Ann#Lee_2!" << "AnnLee2" << "";
+        QTest::newRow("name emptied") << "patientName"
+                                      << ""
+                                      << ""
+                                      << "Patient Name is required.";
+        QTest::newRow("name of one letter") << "patientName"
+                                            << "A"
+                                            << "A"
+                                            << "Patient Name must contain atleast 2 letters";
+        QTest::newRow("name keeps letters, digits and blanks") << "patientName"
+                                                               << "Ann#Lee_2!"
+                                                               << "AnnLee2"
+                                                               << "";
     }
 
     void fieldMessages() {
@@ -250,9 +292,16 @@ private slots:
         QTRY_VERIFY(name->isVisible());
         typeInto(name, QStringLiteral("ann lee"));
         typeInto(lineOf(v.form, QStringLiteral("visitReason")), QStringLiteral("knee pain"));
+        QLoggingCategory::setFilterRules(QStringLiteral("notewise.dev.debug=true"));
+        CapturedLog log;
         click(v.form->findChild<QWidget*>(QStringLiteral("saveButton")));
 
         QTRY_COMPARE(queued().size(), 1);
+        // The developer log, turned on, carries no patient detail; the patient-data log stays off.
+        for (const QString& line : log.lines()) {
+            QVERIFY2(!line.contains(QLatin1String("ann lee"), Qt::CaseInsensitive), qPrintable(line));
+            QVERIFY2(!line.contains(QLatin1String("knee pain"), Qt::CaseInsensitive), qPrintable(line));
+        }
         const UploadAudioModel entry = queued().first();
         QCOMPARE(entry.patientName, QStringLiteral("ann lee"));
         QCOMPARE(entry.reason, std::optional<QString>(QStringLiteral("Knee pain")));
@@ -266,6 +315,7 @@ private slots:
         QCOMPARE(f.server().countFor(QStringLiteral("addUnknownAppAudioContent")), 0);
         QTRY_VERIFY(f.bannerTexts().contains(QStringLiteral("Audio will be uploaded soon!")));
         QCOMPARE(f.navigator().currentRouteName(), QStringLiteral("/home"));
+        QLoggingCategory::setFilterRules(QString());
     }
 
     void missingRecordingIsNotClaimedAsSaved() {
@@ -364,7 +414,8 @@ private slots:
         QCOMPARE(v.form->findChild<QLabel*>(QStringLiteral("patientNameLabel"))->text(), *appointment.patient_name);
         // The placeholder gender "Gender" is no value to show.
         QVERIFY(!v.form->findChild<QLabel*>(QStringLiteral("genderValueLabel")));
-        QCOMPARE(v.form->findChild<QLabel*>(QStringLiteral("ageValueLabel"))->text(), QStringLiteral(": ") + *appointment.age);
+        QCOMPARE(v.form->findChild<QLabel*>(QStringLiteral("ageValueLabel"))->text(),
+                 QStringLiteral(": ") + *appointment.age);
         QVERIFY(v.form->findChild<QRadioButton*>(QStringLiteral("dictateRadioButton")));
 
         auto* cover = v.form->findChild<QWidget*>(QStringLiteral("recordingCover"));
@@ -462,7 +513,8 @@ private slots:
         QVERIFY(page->findChild<QRadioButton*>(checked)->isChecked());
         QCOMPARE(page->findChild<QComboBox*>(QStringLiteral("patientTypeComboBox"))->currentText(),
                  QStringLiteral("Established Patient"));
-        QCOMPARE(page->findChild<QPushButton*>(QStringLiteral("patientSearchCard"))->text(), QStringLiteral("Zoe Quinn"));
+        QCOMPARE(page->findChild<QPushButton*>(QStringLiteral("patientSearchCard"))->text(),
+                 QStringLiteral("Zoe Quinn"));
         // While the picked patient's state lasts, a rebuild puts the name back over an edit.
         typeInto(lineOf(page.get(), QStringLiteral("patientName")), QStringLiteral("Someone Else"));
         click(page->findChild<QWidget*>(QStringLiteral("dictateToggleButton")));
@@ -545,6 +597,190 @@ private slots:
         click(root->findChild<QWidget*>(QStringLiteral("saveButton")));
         QTRY_COMPARE(queued().size(), 1);
         QCOMPARE(queued().first().txtAppTime, std::optional<QString>(sent));
+    }
+
+    void saveSendsTheVisit_data() {
+        QTest::addColumn<QString>("kind"); // "picked", "conversation", "dictation"
+        QTest::addColumn<bool>("toggleDictate");
+        QTest::addColumn<bool>("paused");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("registered"); // the kind sent to registration; empty for none
+        QTest::addColumn<QString>("audioType");
+        QTest::newRow("picked file marked as dictation") << "picked" << true << false << false << "upload"
+                                                         << "Dictate";
+        QTest::newRow("picked file as conversation") << "picked" << false << false << false << "upload"
+                                                     << "Record";
+        QTest::newRow("conversation") << "conversation" << false << false << false << "Record"
+                                      << "Record";
+        QTest::newRow("dictation") << "dictation" << false << false << false << "Dictate"
+                                   << "Dictate";
+        QTest::newRow("resumed paused visit keeps its ids") << "conversation" << false << true << false << ""
+                                                            << "Record";
+        QTest::newRow("refused registration queues the visit") << "conversation" << false << false << true << "Record"
+                                                               << "";
+    }
+
+    void saveSendsTheVisit() {
+        QFETCH(QString, kind);
+        QFETCH(bool, toggleDictate);
+        QFETCH(bool, paused);
+        QFETCH(bool, refused);
+        QFETCH(QString, registered);
+        QFETCH(QString, audioType);
+        HomeScreensFixture f;
+        installUploadActions(f.server());
+        setTemplates();
+        if (refused)
+            f.server().setFault(QStringLiteral("addUnknownAppAudioContent"), StandInFault::withStatus(500));
+        PcPatientScreenInputs inputs{600, std::nullopt, std::nullopt, std::nullopt};
+        if (kind != QLatin1String("picked"))
+            inputs.isDictate = kind == QLatin1String("dictation");
+        const QJsonObject pausedRow = f.home().appointments().first().toObject();
+        if (paused)
+            inputs.pausedData = PausedData{pausedRow.value(QLatin1StringView("patient_id")).toString(),
+                                           pausedRow.value(QLatin1StringView("bookingappointment_id")).toString(),
+                                           QStringLiteral("a-paused")};
+        VisitForm v(f, inputs);
+        const QString path = writeRecording(f.services().protocol().temporaryFolder());
+        v.recordingFinished(path);
+        QLineEdit* name = lineOf(v.form, QStringLiteral("patientName"));
+        QTRY_VERIFY(name->isVisible());
+        typeInto(name, QStringLiteral("ann lee"));
+        if (toggleDictate)
+            click(v.form->findChild<QWidget*>(QStringLiteral("dictateToggleButton")));
+        click(v.form->findChild<QWidget*>(QStringLiteral("saveButton")));
+        QTRY_VERIFY(f.bannerTexts().contains(QStringLiteral("Audio will be uploaded soon!")));
+        QCOMPARE(f.navigator().currentRouteName(), QStringLiteral("/home"));
+
+        const QString registration = QStringLiteral("addUnknownAppAudioContent");
+        const QString upload = QStringLiteral("addHSeekerAppAudioContent");
+        if (registered.isEmpty()) {
+            QCOMPARE(f.server().countFor(registration), 0);
+        } else {
+            QTRY_VERIFY(f.server().countFor(registration) >= 1);
+            QCOMPARE(f.server().requestsFor(registration).first().field(QStringLiteral("txtAudioType")), registered);
+        }
+        if (refused) {
+            // Never dropped: the recording waits in the queue, which registers it afresh.
+            QTRY_COMPARE(queued().size(), 1);
+            QVERIFY(!queued().first().appointment_id);
+            QCOMPARE(getIt<LocalDatas>().offlineAudioCount, 1);
+            QCOMPARE(f.server().countFor(upload), 0);
+            return;
+        }
+        QTRY_COMPARE(f.server().countFor(upload), 1);
+        const StandInRequest sent = f.server().requestsFor(upload).first();
+        QCOMPARE(sent.field(QStringLiteral("txtAudioType")), audioType);
+        QCOMPARE(sent.field(QStringLiteral("ApptTemplateId")), QStringLiteral("13"));
+        QCOMPARE(sent.field(QStringLiteral("ApptTemplateTxt")), QStringLiteral("Psych"));
+        QCOMPARE(sent.field(QStringLiteral("ApptTime")), QStringLiteral("10:30"));
+        QCOMPARE(sent.field(QStringLiteral("genderTxt")), QStringLiteral("Male"));
+        QVERIFY(sent.part(QStringLiteral("audioFile")));
+        if (paused) {
+            QCOMPARE(sent.field(QStringLiteral("AppointmentId")),
+                     pausedRow.value(QLatin1StringView("bookingappointment_id")).toString());
+            QCOMPARE(sent.field(QStringLiteral("AudioId")), QStringLiteral("a-paused"));
+            QCOMPARE(sent.field(QStringLiteral("PatientName")), QStringLiteral("ann lee"));
+        } else {
+            QVERIFY(!sent.field(QStringLiteral("AppointmentId")).isEmpty());
+            QCOMPARE(sent.field(QStringLiteral("PatientName")), QStringLiteral("Ann lee"));
+            QCOMPARE(sent.field(QStringLiteral("age")), QString());
+        }
+        QCOMPARE(queued().size(), 0);
+        // A picked file stays where the provider keeps it.
+        QTRY_VERIFY(getIt<LocalDatas>().uploadingIds.isEmpty());
+        if (kind == QLatin1String("picked"))
+            QVERIFY(QFile::exists(path));
+    }
+
+    void knownPatientSaveUploadsToItsAppointment() {
+        HomeScreensFixture f;
+        installUploadActions(f.server());
+        setTemplates();
+        QJsonObject row;
+        for (const QJsonValue& value : f.home().appointments())
+            if (!value.toObject().value(QLatin1StringView("audioId")).toString().isEmpty())
+                row = value.toObject();
+        QVERIFY(!row.isEmpty());
+        VisitForm v(f, PcPatientScreenInputs{600, std::nullopt, appointmentOf(row), std::nullopt});
+        v.recordingFinished(writeRecording(f.services().protocol().temporaryFolder()));
+        QTRY_VERIFY(!v.form->findChild<QWidget*>(QStringLiteral("recordingCover"))->isVisible());
+        click(v.form->findChild<QWidget*>(QStringLiteral("dictateRadioButton")));
+        click(v.form->findChild<QWidget*>(QStringLiteral("saveButton")));
+        QTRY_VERIFY(f.bannerTexts().contains(QStringLiteral("Audio will be uploaded soon!")));
+        QCOMPARE(f.navigator().currentRouteName(), QStringLiteral("/home"));
+
+        const QString upload = QStringLiteral("addHSeekerAppAudioContent");
+        QTRY_COMPARE(f.server().countFor(upload), 1);
+        const StandInRequest sent = f.server().requestsFor(upload).first();
+        QCOMPARE(sent.field(QStringLiteral("AppointmentId")),
+                 row.value(QLatin1StringView("bookingappointment_id")).toString());
+        QCOMPARE(sent.field(QStringLiteral("AudioId")), row.value(QLatin1StringView("audioId")).toString());
+        QCOMPARE(sent.field(QStringLiteral("txtAudioType")), QStringLiteral("Dictate"));
+        QCOMPARE(f.server().countFor(QStringLiteral("addUnknownAppAudioContent")), 0);
+    }
+
+    void addPatientFlowWithAPickedFile_data() {
+        QTest::addColumn<bool>("paused");
+        QTest::newRow("new patient") << false;
+        QTest::newRow("resumed paused visit") << true;
+    }
+
+    void addPatientFlowWithAPickedFile() {
+        QFETCH(bool, paused);
+        HomeScreensFixture f;
+        installUploadActions(f.server());
+        setTemplates();
+        const QString path = pickAudioFile(writeRecording(f.services().protocol().temporaryFolder(), "picked.mp3"));
+        QVERIFY(!path.isEmpty());
+        const QJsonObject pausedRow = f.home().appointments().first().toObject();
+        std::optional<PausedData> pausedData;
+        if (paused)
+            pausedData = PausedData{pausedRow.value(QLatin1StringView("patient_id")).toString(),
+                                    pausedRow.value(QLatin1StringView("bookingappointment_id")).toString(),
+                                    QStringLiteral("a-paused")};
+        auto page = openAddPatient(f, std::nullopt, path, pausedData);
+        typeInto(lineOf(page.get(), QStringLiteral("patientName")), QStringLiteral("ann lee"));
+        typeInto(lineOf(page.get(), QStringLiteral("visitReason")), QStringLiteral("knee pain"));
+        click(chipAt(page.get(), 0));
+        click(page->findChild<QWidget*>(QStringLiteral("saveButton")));
+        QTRY_VERIFY(f.bannerTexts().contains(QStringLiteral("Audio will be uploaded soon!")));
+        QCOMPARE(f.navigator().currentRouteName(), QStringLiteral("/home"));
+
+        const QString registration = QStringLiteral("addUnknownAppAudioContent");
+        const QString upload = QStringLiteral("addHSeekerAppAudioContent");
+        QTRY_COMPARE(f.server().countFor(upload), 1);
+        const StandInRequest sent = f.server().requestsFor(upload).first();
+        QCOMPARE(sent.field(QStringLiteral("ApptTemplateId")), QStringLiteral("11"));
+        QCOMPARE(sent.field(QStringLiteral("ApptTime")), QStringLiteral("10:30"));
+        if (paused) {
+            QCOMPARE(f.server().countFor(registration), 0);
+            QCOMPARE(sent.field(QStringLiteral("AppointmentId")),
+                     pausedRow.value(QLatin1StringView("bookingappointment_id")).toString());
+            QCOMPARE(sent.field(QStringLiteral("PatientName")), QStringLiteral("ann lee"));
+            QCOMPARE(sent.field(QStringLiteral("ApptReason")), QStringLiteral("Knee pain"));
+            QCOMPARE(sent.field(QStringLiteral("is_from")), QStringLiteral("DirectVisit"));
+        } else {
+            QCOMPARE(f.server().countFor(registration), 1);
+            QCOMPARE(f.server().requestsFor(registration).first().field(QStringLiteral("txtAudioType")),
+                     QStringLiteral("upload"));
+            QCOMPARE(sent.field(QStringLiteral("PatientName")), QStringLiteral("Ann lee"));
+        }
+        QTRY_VERIFY(getIt<LocalDatas>().uploadingIds.isEmpty());
+        QVERIFY(QFile::exists(path));
+    }
+
+    void addPatientRefusedRegistrationQueuesTheVisit() {
+        HomeScreensFixture f;
+        installUploadActions(f.server());
+        setTemplates();
+        f.server().setFault(QStringLiteral("addUnknownAppAudioContent"), StandInFault::withStatus(500));
+        auto page = openAddPatient(f, false, writeRecording(f.services().protocol().temporaryFolder()));
+        click(page->findChild<QWidget*>(QStringLiteral("saveButton")));
+        QTRY_COMPARE(queued().size(), 1);
+        QCOMPARE(getIt<LocalDatas>().offlineAudioCount, 1);
+        QVERIFY(!queued().first().appointment_id);
+        QCOMPARE(f.server().countFor(QStringLiteral("addHSeekerAppAudioContent")), 0);
     }
 
     void fileSizeText_data() {

@@ -51,14 +51,15 @@ void queueOffline(SaveAppointment save, QString stem, QString today) {
 // Runs on after the page and its controller have gone: it holds only the save's data and the
 // process-wide services.
 QCoro::Task<> registerAndUpload(ApiServices& api, SaveAppointment save, QString stem, QString today) {
-    const QString kind = save.isUpload      ? QStringLiteral("upload")
-                         : save.isDictate   ? QStringLiteral("Dictate")
-                                            : QStringLiteral("Record");
+    const QString kind = save.isUpload    ? QStringLiteral("upload")
+                         : save.isDictate ? QStringLiteral("Dictate")
+                                          : QStringLiteral("Record");
     const std::optional<PatientData> ids = co_await api.addUnknownPerson(kind);
     if (!ids) {
         // The server may be unreachable or have refused; the recording waits in the queue rather than
         // being dropped, and the queue registers it afresh.
-        toLog(QStringLiteral("registration gave no visit; the recording is queued"), QStringLiteral("StartUploadEvent "));
+        toLog(QStringLiteral("registration gave no visit; the recording is queued"),
+              QStringLiteral("StartUploadEvent "));
         queueOffline(std::move(save), std::move(stem), std::move(today));
         co_return;
     }
@@ -77,16 +78,21 @@ AddAppointmentBloc::AddAppointmentBloc(bool completed, std::optional<PausedData>
     , m_completed(completed)
     , m_pausedData(std::move(pausedData)) {
     on<ChangeGender>([this](ChangeGender event) { emitState(UpdateState{event.genderIndex, {}, {}, {}, {}}); });
-    on<ChangePatientType>(
-        [this](ChangePatientType event) { emitState(UpdateState{{}, std::move(event.patientType), {}, {}, {}}); });
+    on<ChangePatientType>([this](ChangePatientType event) {
+        emitState(UpdateState{{}, std::move(event.patientType), {}, {}, {}});
+    });
     // The page keeps its own date and time; these only rebuild it.
     on<ChangeAppointmentDate>([this](ChangeAppointmentDate) { emitState(UpdateState{}); });
     on<ChangeAppointmentTime>([this](ChangeAppointmentTime) { emitState(UpdateState{}); });
-    on<ChangeTemplate>(
-        [this](ChangeTemplate event) { emitState(UpdateState{{}, {}, {}, std::move(event.templateModel), {}}); });
+    on<ChangeTemplate>([this](ChangeTemplate event) {
+        emitState(UpdateState{{}, {}, {}, std::move(event.templateModel), {}});
+    });
     on<UpdateValues>([this](UpdateValues event) {
-        emitState(UpdateState{event.genderIndex, QStringLiteral("Established Patient"), std::move(event.patientName),
-                              {}, std::move(event.age)});
+        emitState(UpdateState{event.genderIndex,
+                              QStringLiteral("Established Patient"),
+                              std::move(event.patientName),
+                              {},
+                              std::move(event.age)});
     });
     on<StartUploadEvent>([this](StartUploadEvent event) { onStartUpload(std::move(event)); });
 }
@@ -122,7 +128,8 @@ void AddAppointmentBloc::onStartUpload(StartUploadEvent event) {
         return;
     }
     if (!m_pausedData) {
-        patient_form::logPatientData(event.addPatient.toJson(), QStringLiteral("Save appointment API Called with this data => "));
+        patient_form::logPatientData(event.addPatient.toJson(),
+                                     QStringLiteral("Save appointment API Called with this data => "));
         auto task = registerAndUpload(m_api, std::move(save), stem, today);
         Q_UNUSED(task);
         return;

@@ -230,7 +230,8 @@ void AddPatientForm::build() {
     column->addLayout(genderRow);
 
     auto* typeRow = new QHBoxLayout;
-    typeRow->addWidget(patient_form::formLabel(QStringLiteral("Patient Type :  "), QStringLiteral("patientTypeLabel"), body));
+    typeRow->addWidget(
+        patient_form::formLabel(QStringLiteral("Patient Type :  "), QStringLiteral("patientTypeLabel"), body));
     m_patientTypeBox = new QComboBox(body);
     m_patientTypeBox->setObjectName(QStringLiteral("patientTypeComboBox"));
     m_patientTypeBox->setAccessibleName(QStringLiteral("Patient Type"));
@@ -246,21 +247,23 @@ void AddPatientForm::build() {
     typeRow->addWidget(m_patientTypeBox, 1);
     column->addLayout(typeRow);
 
-    m_dateField = patient_form::pickerField(QStringLiteral("appointmentDate"), QStringLiteral("Appointment Date"),
-                                            QStringLiteral(":/visit_forms/calendar.svg"),
-                                            [this] {
-                                                auto task = chooseDate();
-                                                Q_UNUSED(task);
-                                            },
-                                            body);
+    m_dateField = patient_form::pickerField(
+        QStringLiteral("appointmentDate"), QStringLiteral("Appointment Date"),
+        QStringLiteral(":/visit_forms/calendar.svg"),
+        [this] {
+            auto task = chooseDate();
+            Q_UNUSED(task);
+        },
+        body);
     column->addWidget(m_dateField);
-    m_timeField = patient_form::pickerField(QStringLiteral("appointmentTime"), QStringLiteral("Appointment Time"),
-                                            QStringLiteral(":/visit_forms/clock.svg"),
-                                            [this] {
-                                                auto task = chooseTime();
-                                                Q_UNUSED(task);
-                                            },
-                                            body);
+    m_timeField = patient_form::pickerField(
+        QStringLiteral("appointmentTime"), QStringLiteral("Appointment Time"),
+        QStringLiteral(":/visit_forms/clock.svg"),
+        [this] {
+            auto task = chooseTime();
+            Q_UNUSED(task);
+        },
+        body);
     column->addWidget(m_timeField);
 
     DecoratedTextFieldOptions reason;
@@ -281,8 +284,8 @@ void AddPatientForm::build() {
     m_customRow = new QWidget(body);
     auto* customRow = new QHBoxLayout(m_customRow);
     customRow->setContentsMargins(0, 0, 0, 0);
-    customRow->addWidget(
-        patient_form::formLabel(QStringLiteral("Custom Template :"), QStringLiteral("customTemplateLabel"), m_customRow));
+    customRow->addWidget(patient_form::formLabel(QStringLiteral("Custom Template :"),
+                                                 QStringLiteral("customTemplateLabel"), m_customRow));
     m_custom = new QComboBox(m_customRow);
     m_custom->setObjectName(QStringLiteral("customTemplateComboBox"));
     m_custom->setAccessibleName(QStringLiteral("Custom Template"));
@@ -290,8 +293,7 @@ void AddPatientForm::build() {
     for (const TemplateModel& model : session.templates)
         m_custom->addItem(model.template_name);
     m_custom->setCurrentIndex(-1);
-    connect(m_custom, &QComboBox::activated, this,
-            [this](int index) { m_customTemplate = m_custom->itemText(index); });
+    connect(m_custom, &QComboBox::activated, this, [this](int index) { m_customTemplate = m_custom->itemText(index); });
     customRow->addWidget(m_custom, 1);
     column->addWidget(m_customRow);
 

@@ -134,8 +134,8 @@ void PcPatientScreen::buildDetails() {
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("patientDetails"));
     auto* column = new QVBoxLayout(m_content);
-    column->addWidget(plainLabel(QStringLiteral("Patient Details"), QStringLiteral("patientDetailsTitleLabel"), m_content,
-                                 18, true));
+    column->addWidget(
+        plainLabel(QStringLiteral("Patient Details"), QStringLiteral("patientDetailsTitleLabel"), m_content, 18, true));
     auto* divider = new QFrame(m_content);
     divider->setObjectName(QStringLiteral("patientDetailsDivider"));
     divider->setFrameShape(QFrame::HLine);
@@ -234,8 +234,8 @@ void PcPatientScreen::buildForm() {
     column->addWidget(m_age);
 
     auto* choices = new QGridLayout;
-    choices->addWidget(patient_form::formLabel(QStringLiteral("Patient Type"), QStringLiteral("patientTypeLabel"), m_content),
-                       0, 0);
+    choices->addWidget(
+        patient_form::formLabel(QStringLiteral("Patient Type"), QStringLiteral("patientTypeLabel"), m_content), 0, 0);
     m_patientType = new QComboBox(m_content);
     m_patientType->setObjectName(QStringLiteral("patientTypeComboBox"));
     m_patientType->setAccessibleName(QStringLiteral("Patient Type"));
@@ -244,8 +244,8 @@ void PcPatientScreen::buildForm() {
     m_patientType->setPlaceholderText(kNewPatient);
     m_patientType->setCurrentIndex(session.patientTypes.indexOf(kNewPatient));
     choices->addWidget(m_patientType, 1, 0);
-    choices->addWidget(patient_form::formLabel(QStringLiteral("Select Gender"), QStringLiteral("genderLabel"), m_content), 0,
-                       1);
+    choices->addWidget(
+        patient_form::formLabel(QStringLiteral("Select Gender"), QStringLiteral("genderLabel"), m_content), 0, 1);
     m_gender = new QComboBox(m_content);
     m_gender->setObjectName(QStringLiteral("genderComboBox"));
     m_gender->setAccessibleName(QStringLiteral("Select Gender"));
@@ -253,21 +253,23 @@ void PcPatientScreen::buildForm() {
     choices->addWidget(m_gender, 1, 1);
     column->addLayout(choices);
 
-    m_dateField = patient_form::pickerField(QStringLiteral("appointmentDate"), QStringLiteral("Appointment Date"),
-                                            QStringLiteral(":/visit_forms/calendar.svg"),
-                                            [this] {
-                                                auto task = chooseDate();
-                                                Q_UNUSED(task);
-                                            },
-                                            m_content);
+    m_dateField = patient_form::pickerField(
+        QStringLiteral("appointmentDate"), QStringLiteral("Appointment Date"),
+        QStringLiteral(":/visit_forms/calendar.svg"),
+        [this] {
+            auto task = chooseDate();
+            Q_UNUSED(task);
+        },
+        m_content);
     column->addWidget(m_dateField);
-    m_timeField = patient_form::pickerField(QStringLiteral("appointmentTime"), QStringLiteral("Appointment Time"),
-                                            QStringLiteral(":/visit_forms/clock.svg"),
-                                            [this] {
-                                                auto task = chooseTime();
-                                                Q_UNUSED(task);
-                                            },
-                                            m_content);
+    m_timeField = patient_form::pickerField(
+        QStringLiteral("appointmentTime"), QStringLiteral("Appointment Time"),
+        QStringLiteral(":/visit_forms/clock.svg"),
+        [this] {
+            auto task = chooseTime();
+            Q_UNUSED(task);
+        },
+        m_content);
     column->addWidget(m_timeField);
 
     DecoratedTextFieldOptions reason;

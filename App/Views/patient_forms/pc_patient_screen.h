@@ -31,7 +31,7 @@ class TemplateChips;
 
 // What the visit part gives the form; none of it changes while the form lives.
 struct PcPatientScreenInputs {
-    double paneWidth = 0; // half of the visit pane; widths inside are shares of it
+    double paneWidth = 0;          // half of the visit pane; widths inside are shares of it
     std::optional<bool> isDictate; // false conversation, true dictation, none a picked audio file
     std::optional<AppointmentDetails> appointment;
     std::optional<PausedData> pausedData;
