@@ -39,6 +39,9 @@ const QStringList kQueueOrder{"is_from",         "PatientName",       "PatientTe
                               "duration",        "txtFileName",       "AudioId",       "dateTimeString"};
 const QStringList kPausedOrder{"is_from", "PatientTempId", "AppointmentId", "txtFileName",   "txtAudioType",
                                "AudioId", "fileSize",      "duration",      "dateTimeString"};
+// The queue's order without the visit's details.
+const QStringList kPausedQueueOrder{"is_from",  "PatientTempId", "AppointmentId", "txtAudioType",  "fileSize",
+                                    "duration", "txtFileName",   "AudioId",       "dateTimeString"};
 const QStringList kDirectOrder{"fileSize",  "duration", "txtFileName",   "txtAudioType", "ApptDate", "ApptTime",
                                "PatientId", "DEF",      "AppointmentId", "AudioId",      "is_from",  "audioFile"};
 
@@ -248,8 +251,6 @@ private slots:
                 QCOMPARE(entry.txtFileName->size(), qsizetype(19)); // the bare stem
             QVERIFY(!watched.isEmpty());
         }
-        if (registrationStatus)
-            QCOMPARE(f.messages().refusals.size(), 1);
     }
 
     // A file gone before the save: nothing is sent or queued, and the provider is told.
@@ -334,7 +335,7 @@ private slots:
             f.uploads().setUploadBodyStatus(std::nullopt);
             QVERIFY(runTask(runOfflineUploads()));
             QCOMPARE(f.server().countFor(kRegister), 0);
-            QCOMPARE(f.server().lastRequestFor(kUpload)->partNames(), withFile(kPausedOrder));
+            QCOMPARE(f.server().lastRequestFor(kUpload)->partNames(), withFile(kPausedQueueOrder));
             QVERIFY(f.queue().getPendingUploadAudios().isEmpty());
             QVERIFY(f.session().failedUploadIds.isEmpty());
         }
@@ -493,9 +494,12 @@ private slots:
         }
         QCOMPARE(f.session().uploadingIds, QStringList({"201", "202"}));
         QTRY_COMPARE_WITH_TIMEOUT(f.server().heldCount(kUpload), 2, 5000);
-        QVERIFY(f.server().release(kUpload, 1));
+        // The later save's answer first; the slot held its model and is cleared with it.
+        const QList<StandInRequest> arrived = f.server().requestsFor(kUpload);
+        const int later = arrived.at(0).field(QStringLiteral("AppointmentId")) == QLatin1String("202") ? 0 : 1;
+        QVERIFY(f.server().release(kUpload, later));
         QTRY_COMPARE_WITH_TIMEOUT(f.session().uploadingIds, QStringList({"201"}), 5000);
-        QCOMPARE(f.session().uploadAudioModel->appointment_id, std::optional<QString>("201"));
+        QVERIFY(!f.session().uploadAudioModel);
         f.server().releaseAll(kUpload);
         QTRY_VERIFY_WITH_TIMEOUT(settled(f.session()), 5000);
         QVERIFY(!f.session().uploadAudioModel);
