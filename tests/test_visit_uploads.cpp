@@ -2,6 +2,7 @@
 #include "queue_entries.h"
 #include "run_task.h"
 #include "stand_in_upload_actions.h"
+#include "stand_in_visit_actions.h"
 
 #include "Bloc/home_screen_pc/pc_appointment_bloc.h"
 #include "Models/new_patient.h"
@@ -394,7 +395,7 @@ private slots:
         QVERIFY(*runTask(f.queue().storePendingUploadAudios(entry)));
         f.session().offlineAudioCount = 1;
         if (knob == QLatin1String("noIds"))
-            f.uploads().setRegistrationWithoutIds(true);
+            standInVisits(f.server()).setRegistration(StandInVisits::Registration::EmptyIds);
         if (knob == QLatin1String("register500"))
             f.server().setFault(kRegister, StandInFault::withStatus(500));
         if (knob == QLatin1String("upload500"))

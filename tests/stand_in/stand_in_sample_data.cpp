@@ -4,6 +4,7 @@
 #include "stand_in_server.h"
 #include "stand_in_signin_actions.h"
 #include "stand_in_upload_actions.h"
+#include "stand_in_visit_actions.h"
 
 namespace {
 
@@ -26,5 +27,8 @@ void installStandInSampleData(StandInServer& server) {
     installSigninServicesActions(server);
     // After sign-in's: the counters here are worked out from this day of appointments.
     installHomeServicesActions(server);
+    // After the home screen's: new visits become rows of its day.
+    installVisitActions(server);
+    // After the visits': uploads go to the visits registered there.
     installUploadActions(server);
 }
