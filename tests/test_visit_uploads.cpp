@@ -108,6 +108,14 @@ AddPatient form() {
     return patient;
 }
 
+// A queued recording as an offline save leaves it.
+UploadAudioModel entry(const QString& name, const QString& path, bool picked = false) {
+    UploadAudioModel model = test_support::queueEntry(name, path, picked);
+    model.txtAppTime = QStringLiteral("10:15");
+    model.selDate = QStringLiteral("2025-03-12");
+    return model;
+}
+
 // Waits until the uploads the session knows of have all ended.
 bool settled(LocalDatas& session) {
     return session.uploadingIds.isEmpty();
@@ -381,18 +389,16 @@ private slots:
         UploadsFixture f;
         QString path = entryKind == QLatin1String("picked") ? f.picked(QStringLiteral("a.mp3"))
                                                             : f.recording(QStringLiteral("audio-4.m4a"));
-        UploadAudioModel entry = test_support::queueEntry(QStringLiteral("Ada"), path, entryKind == "picked");
-        entry.txtAppTime = QStringLiteral("10:15");
-        entry.selDate = QStringLiteral("2025-03-12");
+        UploadAudioModel queued = entry(QStringLiteral("Ada"), path, entryKind == "picked");
         if (entryKind == QLatin1String("ids")) {
-            entry.appointment_id = QStringLiteral("153");
-            entry.patient_id = QStringLiteral("87");
-            entry.audioId = QStringLiteral("1153");
-            entry.txtFileName = QStringLiteral("2024_03_05_14_07_09_15387.mp3");
+            queued.appointment_id = QStringLiteral("153");
+            queued.patient_id = QStringLiteral("87");
+            queued.audioId = QStringLiteral("1153");
+            queued.txtFileName = QStringLiteral("2024_03_05_14_07_09_15387.mp3");
         }
         if (entryKind == QLatin1String("unreadable"))
             QFile::remove(path);
-        QVERIFY(*runTask(f.queue().storePendingUploadAudios(entry)));
+        QVERIFY(*runTask(f.queue().storePendingUploadAudios(queued)));
         f.session().offlineAudioCount = 1;
         if (knob == QLatin1String("noIds"))
             standInVisits(f.server()).setRegistration(StandInVisits::Registration::EmptyIds);
@@ -444,7 +450,7 @@ private slots:
         const QString third = f.recording(QStringLiteral("audio-7.m4a"));
         QFile::remove(second);
         for (const auto& [name, path] : {std::pair{"A", first}, std::pair{"B", second}, std::pair{"C", third}})
-            QVERIFY(*runTask(f.queue().storePendingUploadAudios(test_support::queueEntry(name, path))));
+            QVERIFY(*runTask(f.queue().storePendingUploadAudios(entry(name, path))));
         f.session().offlineAudioCount = 3;
         QVERIFY(runTask(runOfflineUploads()));
         const QList<UploadAudioModel> left = f.queue().getPendingUploadAudios();
@@ -459,7 +465,7 @@ private slots:
     void twoTriggersGiveOneRunThenOneMore() {
         UploadsFixture f;
         QVERIFY(*runTask(f.queue().storePendingUploadAudios(
-            test_support::queueEntry(QStringLiteral("A"), f.recording(QStringLiteral("audio-8.m4a"))))));
+            entry(QStringLiteral("A"), f.recording(QStringLiteral("audio-8.m4a"))))));
         f.session().offlineAudioCount = 1;
         f.server().hold(kRegister);
         QSignalSpy held(&f.server(), &StandInServer::requestHeld);
@@ -469,7 +475,7 @@ private slots:
         startUploadOfflineAudios();
         // Saved offline while the run is under way.
         QVERIFY(*runTask(f.queue().storePendingUploadAudios(
-            test_support::queueEntry(QStringLiteral("B"), f.recording(QStringLiteral("audio-9.m4a"))))));
+            entry(QStringLiteral("B"), f.recording(QStringLiteral("audio-9.m4a"))))));
         f.session().offlineAudioCount = 2;
         QCOMPARE(f.server().heldCount(kRegister), 1);
         f.server().releaseAll(kRegister);
@@ -487,7 +493,7 @@ private slots:
         f.server().hold(kUpload);
         for (const char* id : {"201", "202"}) {
             UploadAudioModel model =
-                test_support::queueEntry(QStringLiteral("N") + id, f.recording(QStringLiteral("audio-%1.m4a").arg(id)));
+                entry(QStringLiteral("N") + id, f.recording(QStringLiteral("audio-%1.m4a").arg(id)));
             model.appointment_id = QString::fromLatin1(id);
             model.patient_id = QStringLiteral("p");
             model.audioId = QStringLiteral("a");
@@ -544,8 +550,7 @@ private slots:
         QCOMPARE(dispositionValue(name), sent);
 
         UploadsFixture f;
-        UploadAudioModel model =
-            test_support::queueEntry(QStringLiteral("Ada"), f.recording(QStringLiteral("audio-10.m4a")));
+        UploadAudioModel model = entry(QStringLiteral("Ada"), f.recording(QStringLiteral("audio-10.m4a")));
         model.txtFileName = name;
         QCOMPARE(runTask(upload_workers::uploadAudioAlone(model, QStringLiteral("t"))), std::optional(true));
         const StandInRequest upload = *f.server().lastRequestFor(kUpload);
