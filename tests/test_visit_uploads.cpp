@@ -6,6 +6,7 @@
 
 #include "Bloc/home_screen_pc/pc_appointment_bloc.h"
 #include "Models/new_patient.h"
+#include "Services/build_config.h"
 #include "Services/hive_services.h"
 #include "Services/local_datas.h"
 #include "Services/offline_upload_run.h"
@@ -17,7 +18,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QProgressBar>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -89,7 +93,9 @@ private:
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             qFatal("cannot write a sample recording");
-        file.write(QByteArray(static_cast<qsizetype>(size), 'a'));
+        const QByteArray block(1 << 20, 'a');
+        for (qint64 written = 0; written < size; written += block.size())
+            file.write(block.constData(), std::min<qint64>(block.size(), size - written));
     }
 
     test_support::HomeServicesFixture m_home;
@@ -114,6 +120,17 @@ UploadAudioModel entry(const QString& name, const QString& path, bool picked = f
     model.txtAppTime = QStringLiteral("10:15");
     model.selDate = QStringLiteral("2025-03-12");
     return model;
+}
+
+// The process's resident memory in kB.
+qint64 residentKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
 }
 
 // Waits until the uploads the session knows of have all ended.
@@ -558,6 +575,44 @@ private slots:
         QCOMPARE(upload.part(QStringLiteral("audioFile"))->fileName, std::optional(QString::fromUtf8(sent)));
         QCOMPARE(upload.part(QStringLiteral("audioFile"))->contentType, QByteArray("application/octet-stream"));
         QVERIFY(!upload.hasHeader("X-Evil"));
+    }
+
+    // A long recording goes out as it is read from disk: the app's memory does not grow by the file's size.
+    // The stand-in runs as a process of its own here, since it keeps each body it receives.
+    void longRecordingStreamsFromDisk() {
+        UploadsFixture f;
+        QProcess server;
+        server.start(QStringLiteral(NOTEWISE_STAND_IN_EXE), {QStringLiteral("--port"), QStringLiteral("0"),
+                                                             QStringLiteral("--record-limit"), QStringLiteral("0")});
+        QVERIFY(server.waitForStarted(10000));
+        QByteArray out;
+        while (!out.contains('\n') && server.waitForReadyRead(10000))
+            out += server.readAllStandardOutput();
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("listening on (\\S+)")).match(QString::fromUtf8(out));
+        QVERIFY(match.hasMatch());
+        BuildConfig config = BuildConfig::current();
+        config.apiBaseUrl = QUrl(match.captured(1));
+        BuildConfig::setForTests(config);
+
+        constexpr qint64 kBytes = 30LL * 1024 * 1024;
+        UploadAudioModel model = entry(QStringLiteral("Ada"), f.recording(QStringLiteral("audio-long.m4a"), kBytes));
+        model.appointment_id = QStringLiteral("1");
+        const qint64 before = residentKb();
+        QVERIFY(before > 0);
+        qint64 peak = before;
+        QTimer sampler;
+        QObject::connect(&sampler, &QTimer::timeout, [&peak] { peak = std::max(peak, residentKb()); });
+        sampler.start(1);
+        const std::optional<bool> uploaded =
+            runTask(upload_workers::uploadAudioAlone(model, QStringLiteral("t")), std::chrono::seconds(60));
+        sampler.stop();
+        peak = std::max(peak, residentKb());
+        server.kill();
+        server.waitForFinished(5000);
+        QCOMPARE(uploaded, std::optional(true));
+        // A whole-file read, or a body built in memory, would add at least 30 MB.
+        QVERIFY2(peak - before < 12 * 1024, qPrintable(QStringLiteral("grew by %1 kB").arg(peak - before)));
     }
 
     // A new visit's upload is accepted, and a little later the server's row says its note is ready.
