@@ -2,9 +2,11 @@
 #include "queue_entries.h"
 #include "run_task.h"
 #include "stand_in_upload_actions.h"
+#include "stand_in_visit_actions.h"
 
 #include "Bloc/home_screen_pc/pc_appointment_bloc.h"
 #include "Models/new_patient.h"
+#include "Services/build_config.h"
 #include "Services/hive_services.h"
 #include "Services/local_datas.h"
 #include "Services/offline_upload_run.h"
@@ -16,7 +18,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QProgressBar>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -39,6 +44,9 @@ const QStringList kQueueOrder{"is_from",         "PatientName",       "PatientTe
                               "duration",        "txtFileName",       "AudioId",       "dateTimeString"};
 const QStringList kPausedOrder{"is_from", "PatientTempId", "AppointmentId", "txtFileName",   "txtAudioType",
                                "AudioId", "fileSize",      "duration",      "dateTimeString"};
+// The queue's order without the visit's details.
+const QStringList kPausedQueueOrder{"is_from",  "PatientTempId", "AppointmentId", "txtAudioType",  "fileSize",
+                                    "duration", "txtFileName",   "AudioId",       "dateTimeString"};
 const QStringList kDirectOrder{"fileSize",  "duration", "txtFileName",   "txtAudioType", "ApptDate", "ApptTime",
                                "PatientId", "DEF",      "AppointmentId", "AudioId",      "is_from",  "audioFile"};
 
@@ -85,7 +93,9 @@ private:
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             qFatal("cannot write a sample recording");
-        file.write(QByteArray(static_cast<qsizetype>(size), 'a'));
+        const QByteArray block(1 << 20, 'a');
+        for (qint64 written = 0; written < size; written += block.size())
+            file.write(block.constData(), std::min<qint64>(block.size(), size - written));
     }
 
     test_support::HomeServicesFixture m_home;
@@ -102,6 +112,25 @@ AddPatient form() {
     patient.apptTemplateId = QStringLiteral("12");
     patient.apptTemplateTxt = QStringLiteral("SOAP");
     return patient;
+}
+
+// A queued recording as an offline save leaves it.
+UploadAudioModel entry(const QString& name, const QString& path, bool picked = false) {
+    UploadAudioModel model = test_support::queueEntry(name, path, picked);
+    model.txtAppTime = QStringLiteral("10:15");
+    model.selDate = QStringLiteral("2025-03-12");
+    return model;
+}
+
+// The process's resident memory in kB.
+qint64 residentKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
 }
 
 // Waits until the uploads the session knows of have all ended.
@@ -248,8 +277,6 @@ private slots:
                 QCOMPARE(entry.txtFileName->size(), qsizetype(19)); // the bare stem
             QVERIFY(!watched.isEmpty());
         }
-        if (registrationStatus)
-            QCOMPARE(f.messages().refusals.size(), 1);
     }
 
     // A file gone before the save: nothing is sent or queued, and the provider is told.
@@ -334,7 +361,7 @@ private slots:
             f.uploads().setUploadBodyStatus(std::nullopt);
             QVERIFY(runTask(runOfflineUploads()));
             QCOMPARE(f.server().countFor(kRegister), 0);
-            QCOMPARE(f.server().lastRequestFor(kUpload)->partNames(), withFile(kPausedOrder));
+            QCOMPARE(f.server().lastRequestFor(kUpload)->partNames(), withFile(kPausedQueueOrder));
             QVERIFY(f.queue().getPendingUploadAudios().isEmpty());
             QVERIFY(f.session().failedUploadIds.isEmpty());
         }
@@ -379,21 +406,19 @@ private slots:
         UploadsFixture f;
         QString path = entryKind == QLatin1String("picked") ? f.picked(QStringLiteral("a.mp3"))
                                                             : f.recording(QStringLiteral("audio-4.m4a"));
-        UploadAudioModel entry = test_support::queueEntry(QStringLiteral("Ada"), path, entryKind == "picked");
-        entry.txtAppTime = QStringLiteral("10:15");
-        entry.selDate = QStringLiteral("2025-03-12");
+        UploadAudioModel queued = entry(QStringLiteral("Ada"), path, entryKind == "picked");
         if (entryKind == QLatin1String("ids")) {
-            entry.appointment_id = QStringLiteral("153");
-            entry.patient_id = QStringLiteral("87");
-            entry.audioId = QStringLiteral("1153");
-            entry.txtFileName = QStringLiteral("2024_03_05_14_07_09_15387.mp3");
+            queued.appointment_id = QStringLiteral("153");
+            queued.patient_id = QStringLiteral("87");
+            queued.audioId = QStringLiteral("1153");
+            queued.txtFileName = QStringLiteral("2024_03_05_14_07_09_15387.mp3");
         }
         if (entryKind == QLatin1String("unreadable"))
             QFile::remove(path);
-        QVERIFY(*runTask(f.queue().storePendingUploadAudios(entry)));
+        QVERIFY(*runTask(f.queue().storePendingUploadAudios(queued)));
         f.session().offlineAudioCount = 1;
         if (knob == QLatin1String("noIds"))
-            f.uploads().setRegistrationWithoutIds(true);
+            standInVisits(f.server()).setRegistration(StandInVisits::Registration::EmptyIds);
         if (knob == QLatin1String("register500"))
             f.server().setFault(kRegister, StandInFault::withStatus(500));
         if (knob == QLatin1String("upload500"))
@@ -442,7 +467,7 @@ private slots:
         const QString third = f.recording(QStringLiteral("audio-7.m4a"));
         QFile::remove(second);
         for (const auto& [name, path] : {std::pair{"A", first}, std::pair{"B", second}, std::pair{"C", third}})
-            QVERIFY(*runTask(f.queue().storePendingUploadAudios(test_support::queueEntry(name, path))));
+            QVERIFY(*runTask(f.queue().storePendingUploadAudios(entry(name, path))));
         f.session().offlineAudioCount = 3;
         QVERIFY(runTask(runOfflineUploads()));
         const QList<UploadAudioModel> left = f.queue().getPendingUploadAudios();
@@ -457,7 +482,7 @@ private slots:
     void twoTriggersGiveOneRunThenOneMore() {
         UploadsFixture f;
         QVERIFY(*runTask(f.queue().storePendingUploadAudios(
-            test_support::queueEntry(QStringLiteral("A"), f.recording(QStringLiteral("audio-8.m4a"))))));
+            entry(QStringLiteral("A"), f.recording(QStringLiteral("audio-8.m4a"))))));
         f.session().offlineAudioCount = 1;
         f.server().hold(kRegister);
         QSignalSpy held(&f.server(), &StandInServer::requestHeld);
@@ -467,7 +492,7 @@ private slots:
         startUploadOfflineAudios();
         // Saved offline while the run is under way.
         QVERIFY(*runTask(f.queue().storePendingUploadAudios(
-            test_support::queueEntry(QStringLiteral("B"), f.recording(QStringLiteral("audio-9.m4a"))))));
+            entry(QStringLiteral("B"), f.recording(QStringLiteral("audio-9.m4a"))))));
         f.session().offlineAudioCount = 2;
         QCOMPARE(f.server().heldCount(kRegister), 1);
         f.server().releaseAll(kRegister);
@@ -485,7 +510,7 @@ private slots:
         f.server().hold(kUpload);
         for (const char* id : {"201", "202"}) {
             UploadAudioModel model =
-                test_support::queueEntry(QStringLiteral("N") + id, f.recording(QStringLiteral("audio-%1.m4a").arg(id)));
+                entry(QStringLiteral("N") + id, f.recording(QStringLiteral("audio-%1.m4a").arg(id)));
             model.appointment_id = QString::fromLatin1(id);
             model.patient_id = QStringLiteral("p");
             model.audioId = QStringLiteral("a");
@@ -493,9 +518,12 @@ private slots:
         }
         QCOMPARE(f.session().uploadingIds, QStringList({"201", "202"}));
         QTRY_COMPARE_WITH_TIMEOUT(f.server().heldCount(kUpload), 2, 5000);
-        QVERIFY(f.server().release(kUpload, 1));
+        // The later save's answer first; the slot held its model and is cleared with it.
+        const QList<StandInRequest> arrived = f.server().requestsFor(kUpload);
+        const int later = arrived.at(0).field(QStringLiteral("AppointmentId")) == QLatin1String("202") ? 0 : 1;
+        QVERIFY(f.server().release(kUpload, later));
         QTRY_COMPARE_WITH_TIMEOUT(f.session().uploadingIds, QStringList({"201"}), 5000);
-        QCOMPARE(f.session().uploadAudioModel->appointment_id, std::optional<QString>("201"));
+        QVERIFY(!f.session().uploadAudioModel);
         f.server().releaseAll(kUpload);
         QTRY_VERIFY_WITH_TIMEOUT(settled(f.session()), 5000);
         QVERIFY(!f.session().uploadAudioModel);
@@ -539,8 +567,7 @@ private slots:
         QCOMPARE(dispositionValue(name), sent);
 
         UploadsFixture f;
-        UploadAudioModel model =
-            test_support::queueEntry(QStringLiteral("Ada"), f.recording(QStringLiteral("audio-10.m4a")));
+        UploadAudioModel model = entry(QStringLiteral("Ada"), f.recording(QStringLiteral("audio-10.m4a")));
         model.txtFileName = name;
         QCOMPARE(runTask(upload_workers::uploadAudioAlone(model, QStringLiteral("t"))), std::optional(true));
         const StandInRequest upload = *f.server().lastRequestFor(kUpload);
@@ -548,6 +575,44 @@ private slots:
         QCOMPARE(upload.part(QStringLiteral("audioFile"))->fileName, std::optional(QString::fromUtf8(sent)));
         QCOMPARE(upload.part(QStringLiteral("audioFile"))->contentType, QByteArray("application/octet-stream"));
         QVERIFY(!upload.hasHeader("X-Evil"));
+    }
+
+    // A long recording goes out as it is read from disk: the app's memory does not grow by the file's size.
+    // The stand-in runs as a process of its own here, since it keeps each body it receives.
+    void longRecordingStreamsFromDisk() {
+        UploadsFixture f;
+        QProcess server;
+        server.start(QStringLiteral(NOTEWISE_STAND_IN_EXE), {QStringLiteral("--port"), QStringLiteral("0"),
+                                                             QStringLiteral("--record-limit"), QStringLiteral("0")});
+        QVERIFY(server.waitForStarted(10000));
+        QByteArray out;
+        while (!out.contains('\n') && server.waitForReadyRead(10000))
+            out += server.readAllStandardOutput();
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("listening on (\\S+)")).match(QString::fromUtf8(out));
+        QVERIFY(match.hasMatch());
+        BuildConfig config = BuildConfig::current();
+        config.apiBaseUrl = QUrl(match.captured(1));
+        BuildConfig::setForTests(config);
+
+        constexpr qint64 kBytes = 30LL * 1024 * 1024;
+        UploadAudioModel model = entry(QStringLiteral("Ada"), f.recording(QStringLiteral("audio-long.m4a"), kBytes));
+        model.appointment_id = QStringLiteral("1");
+        const qint64 before = residentKb();
+        QVERIFY(before > 0);
+        qint64 peak = before;
+        QTimer sampler;
+        QObject::connect(&sampler, &QTimer::timeout, [&peak] { peak = std::max(peak, residentKb()); });
+        sampler.start(1);
+        const std::optional<bool> uploaded =
+            runTask(upload_workers::uploadAudioAlone(model, QStringLiteral("t")), std::chrono::seconds(60));
+        sampler.stop();
+        peak = std::max(peak, residentKb());
+        server.kill();
+        server.waitForFinished(5000);
+        QCOMPARE(uploaded, std::optional(true));
+        // A whole-file read, or a body built in memory, would add at least 30 MB.
+        QVERIFY2(peak - before < 12 * 1024, qPrintable(QStringLiteral("grew by %1 kB").arg(peak - before)));
     }
 
     // A new visit's upload is accepted, and a little later the server's row says its note is ready.

@@ -94,8 +94,8 @@ QCoro::Task<std::optional<UploadAudioModel>> registerEntry(UploadAudioModel entr
     RequestOptions options;
     options.headers = bearer(token, false);
     options.contentType = QByteArrayLiteral("application/json");
-    // DioServices sends a POST again only when the first cannot have reached the server, so a visit is
-    // never created twice by a retry.
+    // The server may have created the visit although the answer was lost.
+    options.repeatable = false;
     const ApiResult<HttpAnswer> answer = co_await getIt<DioServices>().postMethod(
         upload_workers::registrationUrl(), QJsonDocument(body.toObject()).toJson(QJsonDocument::Compact), options);
     if (!answer || answer->statusCode != 200) {
@@ -311,8 +311,8 @@ QCoro::Task<QList<QueueEntryOutcome>> pendingUploads(QList<UploadAudioModel> ent
         UploadAudioModel sent = entry;
         if (hasIds(entry)) {
             if (!text(entry.txtFileName).endsWith(QLatin1String(".mp3")))
-                sent.txtFileName = text(entry.txtFileName) + QLatin1Char('_') + text(entry.appointment_id) +
-                                   text(entry.patient_id) + QStringLiteral(".mp3");
+                sent.txtFileName =
+                    uploadFileName(text(entry.txtFileName), text(entry.appointment_id), text(entry.patient_id));
         } else {
             std::optional<UploadAudioModel> registered = co_await registerEntry(entry, token);
             if (!registered) {

@@ -29,5 +29,6 @@ void installStandInSampleData(StandInServer& server) {
     installHomeServicesActions(server);
     // After the home screen's: new visits become rows of its day.
     installVisitActions(server);
+    // After the visits': uploads go to the visits registered there.
     installUploadActions(server);
 }

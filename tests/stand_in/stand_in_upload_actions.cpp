@@ -3,9 +3,6 @@
 #include "stand_in_home_actions.h"
 #include "stand_in_server.h"
 
-#include <QDate>
-#include <QDateTime>
-#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -25,33 +22,6 @@ StandInUploads::StandInUploads(StandInServer& server, StandInHome& home)
     install(server);
 }
 
-QJsonObject StandInUploads::registerVisit(const QString& kind) {
-    const QString id = QString::number(m_nextId++);
-    const QDate today = QDate::currentDate();
-    QJsonObject row = StandInHome::sampleRow(id, today);
-    const QTime now = QTime::currentTime();
-    row.insert(QStringLiteral("patient_fname"), QStringLiteral("Unknown"));
-    row.insert(QStringLiteral("patient_lname"), QString());
-    row.insert(QStringLiteral("patient_name"), QStringLiteral("Unknown"));
-    row.insert(QStringLiteral("start_time"), now.toString(QStringLiteral("hh:mm AP")));
-    row.insert(QStringLiteral("booktime_date"), QDateTime(today, now).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    row.insert(QStringLiteral("audioType"), kind.toLower());
-    row.insert(QStringLiteral("status"), QStringLiteral("0"));
-    row.insert(QStringLiteral("audio_status"), QStringLiteral("1"));
-    row.insert(QStringLiteral("reason_forvisit"), QString());
-    m_home.replaceAppointment(row);
-    const QString audioId = QString::number(row.value(QLatin1StringView("audioId")).toInteger());
-    return QJsonObject{
-        {QStringLiteral("resStatus"), QStringLiteral("1")},
-        {QStringLiteral("resMessgae"), QStringLiteral("Appointment created")},
-        {QStringLiteral("appointment_id"), m_registrationWithoutIds ? QString() : id},
-        {QStringLiteral("patient_id"),
-         m_registrationWithoutIds ? QString() : row.value(QLatin1StringView("patient_id"))},
-        {QStringLiteral("audioId"), m_registrationWithoutIds ? QString() : audioId},
-        {QStringLiteral("generalProviderId"), QStringLiteral("7")},
-    };
-}
-
 void StandInUploads::finishLater(const QString& appointmentId) {
     if (m_transcriptionDelay.count() <= 0)
         return;
@@ -68,24 +38,6 @@ void StandInUploads::finishLater(const QString& appointmentId) {
 }
 
 void StandInUploads::install(StandInServer& server) {
-    server.addAction(QStringLiteral("addUnknownAppAudioContent"), kNotes, [this](const StandInRequest& request) {
-        if (request.header("Authorization").isEmpty())
-            return StandInReply::refusal(QStringLiteral("Unauthorized"));
-        const QString kind = field(request, "txtAudioType");
-        if (kind.isEmpty())
-            return StandInReply::refusal(QStringLiteral("Audio type is required"));
-        const QJsonObject data = registerVisit(kind);
-        QJsonObject answer{
-            {QStringLiteral("status"), QStringLiteral("success")},
-            {QStringLiteral("message"), QStringLiteral("Appointment created")},
-            {QStringLiteral("AppointmentId"), data.value(QLatin1StringView("appointment_id"))},
-            {QStringLiteral("PatientId"), data.value(QLatin1StringView("patient_id"))},
-            {QStringLiteral("AudioId"), data.value(QLatin1StringView("audioId"))},
-            {QStringLiteral("data"), data},
-        };
-        return StandInReply::json(answer);
-    });
-
     server.addAction(QStringLiteral("addHSeekerAppAudioContent"), kNotes, [this](const StandInRequest& request) {
         if (request.header("Authorization").isEmpty())
             return StandInReply::refusal(QStringLiteral("Unauthorized"));

@@ -15,12 +15,7 @@
 
 namespace {
 
-constexpr auto kStemFormat = "yyyy_MM_dd_HH_mm_ss";
 constexpr auto kDayFormat = "yyyy-MM-dd";
-
-QString fileStem(const QDateTime& now) {
-    return now.toString(QLatin1StringView(kStemFormat));
-}
 
 QString visitKind(const SaveAppointment& event) {
     if (event.isUpload)
@@ -70,23 +65,6 @@ bool recordingPresent(const QString& path) {
     return false;
 }
 
-// Registers a new visit of that kind with the server; nothing when it failed (after showing why).
-QCoro::Task<std::optional<PatientData>> registerVisit(QString kind) {
-    OrderedJsonObject body;
-    body.insert(QStringLiteral("txtAudioType"), kind);
-    body.insert(QStringLiteral("usrSysTime"), Clock::now().toString(QStringLiteral("HH:mm")));
-    ApiRequest request = ApiRequest::post(QStringLiteral("addUnknownAppAudioContent"), QStringLiteral("ParlixNotes"));
-    request.withBody(body).withJsonContentType().reporting(Refusal::MessageOrFallback);
-    const std::optional<ApiAnswer> answer = co_await getIt<ApiServices>().call(request);
-    if (!answer)
-        co_return std::nullopt;
-    QString error;
-    std::optional<PatientData> ids = PatientData::fromJson(answer->data().toObject(), &error);
-    if (!ids)
-        ApiServices::reportUnreadable(request, error);
-    co_return ids;
-}
-
 } // namespace
 
 PcAppointmentBloc::PcAppointmentBloc(QObject* parent)
@@ -106,7 +84,7 @@ UploadAudioModel PcAppointmentBloc::newVisitModel(const SaveAppointment& event, 
     model.appointment_id = ids.appointment_id;
     model.patient_id = ids.patient_id;
     model.audioId = ids.audioId;
-    model.txtFileName = stem + QLatin1Char('_') + ids.appointment_id + ids.patient_id + QStringLiteral(".mp3");
+    model.txtFileName = uploadFileName(stem, ids.appointment_id, ids.patient_id);
     if (model.reason)
         model.reason = DevDebugExtension::capitalize(*model.reason);
     if (model.age == QLatin1String("0"))
@@ -122,7 +100,7 @@ UploadAudioModel PcAppointmentBloc::resumedVisitModel(const SaveAppointment& eve
     model.appointment_id = paused.appointmentId;
     model.patient_id = paused.patientId;
     model.audioId = paused.audioId;
-    model.txtFileName = stem + QLatin1Char('_') + paused.appointmentId + paused.patientId + QStringLiteral(".mp3");
+    model.txtFileName = uploadFileName(stem, paused.appointmentId, paused.patientId);
     model.exsistingAppointment = true;
     return model;
 }
@@ -136,21 +114,11 @@ UploadAudioModel PcAppointmentBloc::offlineModel(const SaveAppointment& event, c
     return model;
 }
 
-UploadDirectAppointment PcAppointmentBloc::directJob(const DirectVisitUpload& event, const QString& stem,
-                                                     const QString& fileSize, const QDateTime& now) {
-    const AppointmentDetails& appointment = event.appointment;
-    UploadDirectAppointment job;
-    job.fileSize = fileSize;
-    job.txtFileLength = event.txtFileLength;
-    job.txtFileName =
-        stem + QLatin1Char('_') + appointment.bookingappointment_id + appointment.patient_id + QStringLiteral(".mp3");
-    job.txtAudioType = audioType(event.isDictate);
-    job.apptDateTime = appointmentDateTime(appointment).value_or(now);
-    job.patientId = appointment.patient_id;
-    job.appointmentId = appointment.bookingappointment_id;
-    job.audioId = appointment.audioId.value_or(QString());
-    job.recordedPath = event.path;
-    job.audioCompleted = event.audioCompleted;
+UploadDirectAppointment PcAppointmentBloc::directJob(const DirectVisitUpload& event, const QString& fileSize,
+                                                     const QDateTime& now) {
+    UploadDirectAppointment job =
+        UploadDirectAppointment::forAppointment(event.appointment, now, event.path, fileSize, event.txtFileLength,
+                                                audioType(event.isDictate), event.audioCompleted);
     return job;
 }
 
@@ -159,7 +127,7 @@ QCoro::Task<> PcAppointmentBloc::onSave(SaveAppointment event) {
     toLog(event.path, QStringLiteral("Event path =>"));
     const bool online = m_session.isInternetOn;
     const QDateTime now = Clock::now();
-    const QString stem = fileStem(now);
+    const QString stem = uploadFileStem(now);
     const QString today = now.toString(QLatin1StringView(kDayFormat));
     if (!recordingPresent(event.path))
         co_return;
@@ -184,7 +152,7 @@ QCoro::Task<> PcAppointmentBloc::onSave(SaveAppointment event) {
               QStringLiteral("Save appointment API Called with this data => "));
         // The session record and the store outlive this controller, so the answer is handled even when the
         // visit pane has closed it meanwhile.
-        const std::optional<PatientData> ids = co_await registerVisit(visitKind(event));
+        const std::optional<PatientData> ids = co_await getIt<ApiServices>().addUnknownPerson(visitKind(event));
         if (ids && usable(*ids)) {
             UploadAudioModel model = newVisitModel(event, *ids, stem, today, fileSize);
             toLog(model.txtFileName.value_or(QString()), QStringLiteral("This is the upload audio data => "));
@@ -209,7 +177,7 @@ void PcAppointmentBloc::onDirect(DirectVisitUpload event) {
         return;
     }
     const QDateTime now = Clock::now();
-    UploadDirectAppointment job = directJob(event, fileStem(now), fileSizeString(QFileInfo(event.path).size()), now);
+    UploadDirectAppointment job = directJob(event, fileSizeString(QFileInfo(event.path).size()), now);
     toLog(QStringLiteral("Direct Visit Hitted"));
     m_session.uploadingIds.append(job.appointmentId);
     m_session.notifyUploadsChanged();

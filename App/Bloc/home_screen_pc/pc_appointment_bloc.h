@@ -70,8 +70,8 @@ public:
                                               const QString& fileSize);
     static UploadAudioModel offlineModel(const SaveAppointment& event, const QString& stem, const QString& today,
                                          const QString& fileSize);
-    static UploadDirectAppointment directJob(const DirectVisitUpload& event, const QString& stem,
-                                             const QString& fileSize, const QDateTime& now);
+    static UploadDirectAppointment directJob(const DirectVisitUpload& event, const QString& fileSize,
+                                             const QDateTime& now);
 
     static constexpr QLatin1StringView kNoAudioId{"This visit has no audio id; the recording was not uploaded"};
     static constexpr QLatin1StringView kFileMissing{"The recording could not be found; it was not uploaded"};
