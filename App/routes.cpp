@@ -6,6 +6,7 @@
 #include "Services/service_registry.h"
 #include "Utils/logging.h"
 #include "Bloc/home_screen_pc/home_screen_pc_bloc.h"
+#include "Views/appointment_creation/appointment_creation_screen.h"
 #include "Views/forgot_password/forgot_password_screen.h"
 #include "Views/help/about_screen.h"
 #include "Views/home/home_screen_pc.h"
@@ -15,6 +16,7 @@
 #include "Views/pc_sign_up/pc_scribe_details_getting_screen.h"
 #include "Views/pc_sign_up/pc_sign_up_complete_screen.h"
 #include "Views/pc_sign_up/pc_signup_screen.h"
+#include "Views/patient_forms/add_patient_form.h"
 #include "Views/placeholder_page.h"
 #include "Views/sign_up/sign_up_screen_new.h"
 #include "Views/splash/splash_screen.h"
@@ -114,6 +116,8 @@ PageRoute buildPage(const Route& route, const RouteSettings& settings) {
     }
     if (name == QLatin1String("/"))
         return {std::make_unique<SplashScreen>(), RouteTransition::Default};
+    if (name == QLatin1String("/create_appointment"))
+        return {std::make_unique<AppointmentCreationScreen>(), RouteTransition::Default};
     if (name == QLatin1String("/landing_screen"))
         return {std::make_unique<LandingScreen>(), RouteTransition::Default};
     if (name == QLatin1String("/forgot_password_screen")) {
@@ -132,6 +136,14 @@ PageRoute buildPage(const Route& route, const RouteSettings& settings) {
         return {std::make_unique<AboutScreen>(settings.arguments.toString()), RouteTransition::Default};
     if (auto support = supportRoute(name, settings.arguments))
         return {std::move(support), RouteTransition::Default};
+    if (name == QLatin1String("/add_patient")) {
+        // The page takes the recording; its controller the completed flag and a resumed visit's ids.
+        const auto args = settings.arguments.value<AddPatientRouteArgs>();
+        return {std::make_unique<AddPatientForm>(
+                    AddPatientFormInputs{args.isDictate, args.recordingLength, args.recordingPath},
+                    new AddAppointmentBloc(args.completed, args.pausedData)),
+                RouteTransition::Default};
+    }
     return {std::make_unique<PlaceholderPage>(QString::fromLatin1(route.screen), name), RouteTransition::Default};
 }
 

@@ -91,7 +91,7 @@ private slots:
         QFETCH(QVariant, argument);
         QFETCH(QString, page);
         test_support::AppFixture fixture;
-        if (name == QLatin1String("/home")) {
+        if (name == QLatin1String("/home") || name == QLatin1String("/add_patient")) {
             registerHomeServices();
         } else {
             // What the sign-in page takes when it is built.

@@ -2,6 +2,7 @@
 
 #include "Models/ordered_json.h"
 #include "Services/box_file.h"
+#include "Services/recordings_folder.h"
 #include "Services/secure_store.h"
 #include "Services/storage_services.h"
 #include "Services/store_home.h"
@@ -34,9 +35,20 @@ std::string_view view(QLatin1StringView key) {
 
 } // namespace
 
+namespace {
+
+// Only a recording the app made is deleted with its queue entry; a file found elsewhere stays.
+QCoro::Task<> deleteOwnRecording(QString path) {
+    toLog(path, QStringLiteral("Triggered for delete =>"));
+    RecordingsFolder::remove(path);
+    co_return;
+}
+
+} // namespace
+
 HiveServices::HiveServices(std::unique_ptr<SecureStore> secureStore, FileDeleter deleteFile)
     : m_secureStore(std::move(secureStore))
-    , m_pendingUploads(deleteFile ? std::move(deleteFile) : FileDeleter(&StorageServices::deleteFile)) {}
+    , m_pendingUploads(deleteFile ? std::move(deleteFile) : FileDeleter(&deleteOwnRecording)) {}
 
 HiveServices::~HiveServices() = default;
 

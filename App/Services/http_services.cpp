@@ -20,13 +20,6 @@ QString lastSegment(const QString& path) {
     return path.section(QLatin1Char('/'), -1);
 }
 
-// Quotes in a disposition parameter would end it early.
-QByteArray dispositionValue(const QString& text) {
-    QByteArray value = text.toUtf8();
-    value.replace('"', "%22").replace('\r', "").replace('\n', "");
-    return value;
-}
-
 QList<MultipartFile> optionalFile(const QString& name, const std::optional<QString>& path) {
     if (!path || path->isEmpty())
         return {};
@@ -34,6 +27,12 @@ QList<MultipartFile> optionalFile(const QString& name, const std::optional<QStri
 }
 
 } // namespace
+
+QByteArray dispositionValue(const QString& text) {
+    QByteArray value = text.toUtf8();
+    value.replace('\\', "%5C").replace('"', "%22").replace('\r', "").replace('\n', "");
+    return value;
+}
 
 QCoro::Task<ApiResult<HttpAnswer>> HttpServices::postMultipart(QUrl url, RequestHeaders headers,
                                                                QList<MultipartText> fields, QList<MultipartFile> files,
@@ -53,9 +52,11 @@ QCoro::Task<ApiResult<HttpAnswer>> HttpServices::postMultipart(QUrl url, Request
             co_return ApiError{ApiError::Kind::File, 0, errorPrefix + device->errorString()};
         }
         QHttpPart part;
-        part.setRawHeader("Content-Disposition", "form-data; name=\"" + dispositionValue(file.name) +
-                                                     "\"; filename=\"" + dispositionValue(lastSegment(file.path)) +
-                                                     '"');
+        part.setRawHeader("Content-Disposition",
+                          "form-data; name=\"" + dispositionValue(file.name) + "\"; filename=\"" +
+                              dispositionValue(file.fileName.value_or(lastSegment(file.path))) + '"');
+        if (!file.contentType.isEmpty())
+            part.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
         part.setBodyDevice(device);
         form->append(part);
     }

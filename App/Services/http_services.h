@@ -3,6 +3,7 @@
 #include "Services/api_result.h"
 #include "Services/http_answer.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -18,12 +19,18 @@ struct MultipartText {
     QString value;
 };
 
-// One file part: streamed from `path`, named by its last "/"-separated segment, without a content type
-// of its own.
+// One file part, streamed from `path`: named `fileName`, else by the path's last "/"-separated segment, and
+// without a content type of its own unless one is given.
 struct MultipartFile {
     QString name;
     QString path;
+    std::optional<QString> fileName = std::nullopt;
+    QByteArray contentType = {};
 };
+
+// A name or file name fit for a Content-Disposition parameter: `"` and `\` percent-encoded, CR and LF
+// dropped, so that no value can end the parameter early or add a header line. Every multipart part uses it.
+QByteArray dispositionValue(const QString& text);
 
 // Bytes sent so far and the whole body's size, as the upload goes.
 using UploadProgress = std::function<void(qint64 sent, qint64 total)>;

@@ -31,6 +31,9 @@ QCoro::Task<bool> LocalDatas::deleteAllDatas() {
     generalTemplates = {};
     uploadAudioModel.reset();
     uploadingIds = {};
+    uploadPercent = {};
+    failedUploadIds = {};
+    notifyUploadsChanged();
     // Nothing of the record is touched after the wait.
     co_return co_await std::move(cleared);
 }

@@ -171,3 +171,22 @@ QCoro::Task<bool> PendingUploadQueue::removePendingUploadAudios(QList<UploadAudi
     }
     co_return written;
 }
+
+QCoro::Task<bool>
+PendingUploadQueue::replacePendingUploadAudios(QList<std::pair<UploadAudioModel, UploadAudioModel>> changes) {
+    Read current = read();
+    QList<UploadAudioModel> entries = current.entries;
+    bool changed = false;
+    for (const auto& [before, after] : changes) {
+        const QJsonObject identity = before.toJson();
+        for (UploadAudioModel& entry : entries) {
+            if (entry.toJson() == identity) {
+                entry = after;
+                changed = true;
+                break;
+            }
+        }
+    }
+    const bool written = !changed || write(current, entries);
+    co_return written;
+}

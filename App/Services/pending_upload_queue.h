@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class BoxFile;
 
@@ -59,6 +60,8 @@ public:
     // Drops the given entries (each matched by its whole stored record, first match each) under the same
     // deletion rule; entries added meanwhile stay.
     QCoro::Task<bool> removePendingUploadAudios(QList<UploadAudioModel> entries);
+    // Puts each pair's second record in place of its first (matched as above); missing ones are skipped.
+    QCoro::Task<bool> replacePendingUploadAudios(QList<std::pair<UploadAudioModel, UploadAudioModel>> changes);
 
     // None while another run holds its Run: a second start does not start a second run.
     std::optional<Run> startRun();

@@ -6,6 +6,8 @@
 #include "stand_in_signin_actions.h"
 #include "stand_in_signup_actions.h"
 #include "stand_in_ticket_actions.h"
+#include "stand_in_upload_actions.h"
+#include "stand_in_visit_actions.h"
 
 namespace {
 
@@ -32,4 +34,8 @@ void installStandInSampleData(StandInServer& server) {
     installTicketActions(server);
     // After the home screen's: the chat's history replaces theirs.
     installChatActions(server);
+    // After the home screen's: new visits become rows of its day.
+    installVisitActions(server);
+    // After the visits': uploads go to the visits registered there.
+    installUploadActions(server);
 }

@@ -17,6 +17,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QProgressBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -28,6 +30,7 @@ constexpr int kWideTooltipWidth = 250;
 constexpr int kRadius = 6;
 constexpr int kElevation = 5;
 const QColor kPausedColor = QColor::fromRgba(0xFFFC7349);
+const QString kUploadFailedText = QStringLiteral("Upload failed; it will be retried");
 
 // A one-line label that cuts its text with an ellipsis; text() keeps the whole text.
 class ElidedLabel : public QLabel {
@@ -119,6 +122,24 @@ AppointmentCard::AppointmentCard(AppointmentDetails appointment, QWidget* parent
     left->addWidget(nameLabel);
     left->addWidget(dateLabel);
     left->addWidget(reasonLabel);
+    if (m_uploading) {
+        // Follows the upload as it goes, without the list being rebuilt for each step.
+        auto* progress = new QProgressBar(this);
+        progress->setObjectName(QStringLiteral("cardUploadProgressBar"));
+        progress->setRange(0, 100);
+        progress->setTextVisible(false);
+        progress->setFixedHeight(4);
+        progress->setAccessibleName(QStringLiteral("Upload progress"));
+        const QString id = m_appointment.bookingappointment_id;
+        const auto follow = [progress, id] { progress->setValue(getIt<LocalDatas>().uploadPercent.value(id, 0)); };
+        follow();
+        connect(&getIt<LocalDatas>().uploadsWatch(), &UploadsWatch::changed, progress, follow);
+        left->addWidget(progress);
+    } else if (getIt<LocalDatas>().failedUploadIds.contains(m_appointment.bookingappointment_id)) {
+        auto* failed = plainLabel(new QLabel(this), QStringLiteral("cardUploadFailedLabel"), kUploadFailedText, 11);
+        failed->setProperty("role", QStringLiteral("error"));
+        left->addWidget(failed);
+    }
 
     auto* menu = new PopUpMenuWidget([this](const QString& value) { emit menuChosen(value); }, menuItems(m_appointment),
                                      {}, this);

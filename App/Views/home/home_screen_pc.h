@@ -37,6 +37,7 @@ protected:
 
 private:
     void renderWorkPane();
+    void replaceWorkContent(QWidget* content);
     void renderGuard();
     void renderChat();
     QCoro::Task<> askToLeave();

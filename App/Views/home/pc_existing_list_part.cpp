@@ -214,6 +214,15 @@ PcExistingListPart::PcExistingListPart(HomeScreenScope scope, double width, QWid
     refreshFilter();
 
     connect(m_cardActions, &CardActionBloc::stateChanged, this, &PcExistingListPart::renderCardAction);
+    // The cards follow the uploads as they start, end or fail, not only when the server's rows change; a
+    // redraw that changes nothing returns early. Queued, as a card's own signal may be on the stack.
+    connect(
+        &m_session.uploadsWatch(), &UploadsWatch::changed, this,
+        [this] {
+            if (m_listDrawn && m_body->currentWidget() == m_listPage)
+                showGroups(m_searchText.isEmpty() ? m_allGroups : m_foundGroups, false);
+        },
+        Qt::QueuedConnection);
     if (m_scope.list) {
         connect(m_scope.list, &ListBloc::stateChanged, this, &PcExistingListPart::render);
         // The first load is the home screen's; this pane only re-checks what it shows.
@@ -294,12 +303,14 @@ void PcExistingListPart::showGroups(const QList<GroupedContent>& groups, bool an
     const QStringList uploading = m_session.uploadingIds;
     const std::optional<QString> uploadName =
         m_session.uploadAudioModel ? std::optional<QString>(m_session.uploadAudioModel->patientName) : std::nullopt;
+    const QStringList failed = m_session.failedUploadIds;
     if (m_listDrawn && !animate && uploading == m_drawnUploading && uploadName == m_drawnUploadName &&
-        ListBloc::sameRows(rows, m_drawnRows) && m_body->currentWidget() == m_listPage)
+        failed == m_drawnFailed && ListBloc::sameRows(rows, m_drawnRows) && m_body->currentWidget() == m_listPage)
         return;
     m_drawnRows = rows;
     m_drawnUploading = uploading;
     m_drawnUploadName = uploadName;
+    m_drawnFailed = failed;
     m_listDrawn = true;
 
     const int headerWidth = static_cast<int>(m_width / 2);

@@ -104,5 +104,6 @@ private:
     QList<AppointmentDetails> m_drawnRows;
     QStringList m_drawnUploading;
     std::optional<QString> m_drawnUploadName;
+    QStringList m_drawnFailed;
     bool m_listDrawn = false;
 };
