@@ -12,7 +12,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMimeDatabase>
+#include <QHash>
 
 #include <cmath>
 
@@ -45,9 +45,18 @@ bool readable(const QString& path) {
     return !path.isEmpty() && info.isFile() && info.isReadable();
 }
 
+// The audio kinds a recording or a picked file can be; a look-up in the system's type database would cost
+// the event loop a few hundred milliseconds on its first use.
 QByteArray contentTypeFor(const QString& fileName) {
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
-    return type.isDefault() ? QByteArrayLiteral("application/octet-stream") : type.name().toUtf8();
+    static const QHash<QString, QByteArray> known{
+        {QStringLiteral("m4a"), QByteArrayLiteral("audio/mp4")},
+        {QStringLiteral("mp4"), QByteArrayLiteral("audio/mp4")},
+        {QStringLiteral("aac"), QByteArrayLiteral("audio/aac")},
+        {QStringLiteral("mp3"), QByteArrayLiteral("audio/mpeg")},
+        {QStringLiteral("wav"), QByteArrayLiteral("audio/x-wav")},
+        {QStringLiteral("ogg"), QByteArrayLiteral("audio/ogg")},
+    };
+    return known.value(QFileInfo(fileName).suffix().toLower(), QByteArrayLiteral("application/octet-stream"));
 }
 
 QList<MultipartFile> audioFilePart(const QString& path, const QString& fileName, const QByteArray& contentType) {
