@@ -64,3 +64,11 @@ OrderedJsonObject UploadAudioModel::toOrderedJson() const {
     json.insert(QStringLiteral("exsistingAppointment"), exsistingAppointment);
     return json;
 }
+
+QString uploadFileStem(const QDateTime& savedAt) {
+    return savedAt.toString(QStringLiteral("yyyy_MM_dd_HH_mm_ss"));
+}
+
+QString uploadFileName(const QString& stem, const QString& appointmentId, const QString& patientId) {
+    return stem + QLatin1Char('_') + appointmentId + patientId + QStringLiteral(".mp3");
+}

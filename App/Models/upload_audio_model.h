@@ -2,6 +2,7 @@
 
 #include "Models/ordered_json.h"
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QMetaType>
 #include <QString>
@@ -44,5 +45,12 @@ struct UploadAudioModel {
     OrderedJsonObject toOrderedJson() const;
     QJsonObject toJson() const { return toOrderedJson().toObject(); }
 };
+
+// The upload file name's first part: the time of saving as "yyyy_MM_dd_HH_mm_ss". A queued entry holds this
+// alone until its visit is registered.
+QString uploadFileStem(const QDateTime& savedAt);
+// The whole upload file name: the stem, "_", then the appointment and the patient id with nothing between
+// them, then ".mp3" (the server's naming, whatever the file's real format).
+QString uploadFileName(const QString& stem, const QString& appointmentId, const QString& patientId);
 
 Q_DECLARE_METATYPE(UploadAudioModel)

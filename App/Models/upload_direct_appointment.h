@@ -19,6 +19,13 @@ struct UploadDirectAppointment {
     QString audioId;
     QString recordedPath;
     bool audioCompleted = false;
+
+    // The upload of a recording of `appointment`: its own appointment, patient and audio ids (an empty
+    // audio id when it has none), the file name made of `now`, and its day and start time (`now` when
+    // they cannot be read).
+    static UploadDirectAppointment forAppointment(const AppointmentDetails& appointment, const QDateTime& now,
+                                                  QString recordedPath, QString fileSize, QString fileLength,
+                                                  QString audioType, bool completed);
 };
 
 // The appointment's appDate and start_time read together as "MM/dd/yyyy hh:mm a" (local time); nothing when either

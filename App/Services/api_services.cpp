@@ -86,6 +86,11 @@ ApiRequest& ApiRequest::reporting(Refusal onRefusal) {
     return *this;
 }
 
+ApiRequest& ApiRequest::sentOnce() {
+    repeatable = false;
+    return *this;
+}
+
 std::optional<QString> ApiAnswer::message() const {
     const QJsonValue value = envelope.value(StoreRetriveKeys::messageKey);
     if (!value.isString() || value.toString().isEmpty())
@@ -113,7 +118,7 @@ RequestHeaders ApiServices::headersFor(const ApiRequest& request) {
 
 QCoro::Task<std::optional<ApiAnswer>> ApiServices::call(ApiRequest request) {
     QPointer<ApiServices> self(this);
-    const RequestOptions options{headersFor(request), request.contentType};
+    const RequestOptions options{headersFor(request), request.contentType, request.repeatable};
     DioServices& client = getIt<DioServices>();
     // GCC 12 destroys the result of a co_await inside ?: twice; hence the two statements.
     QCoro::Task<ApiResult<HttpAnswer>> sending = request.verb == ApiRequest::Verb::Get

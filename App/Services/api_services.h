@@ -24,6 +24,8 @@ class QDateTime;
 struct SaveUserInfo;
 struct TemplateModel;
 struct AppointmentDetails;
+struct DirectAppointment;
+struct PatientData;
 struct NotificationsModel;
 struct ScribeDetail;
 struct SearchPatientModel;
@@ -67,6 +69,9 @@ struct ApiRequest {
     QByteArray authorizationName = "Authorization";
     SuccessTest test = SuccessTest::Envelope;
     Refusal refusal = Refusal::Message;
+    // A request that creates something on the server is never sent a second time: the first may have
+    // been stored although its answer was lost.
+    bool repeatable = true;
 
     static ApiRequest post(const QString& action, const QString& module);
     static ApiRequest get(const QString& action, const QString& module);
@@ -80,6 +85,7 @@ struct ApiRequest {
     ApiRequest& withoutToken();
     ApiRequest& judgedBy(SuccessTest successTest);
     ApiRequest& reporting(Refusal onRefusal);
+    ApiRequest& sentOnce();
 };
 
 // An answer that passed its action's test.
@@ -182,6 +188,16 @@ public:
     // Answers 3 s after the call at the earliest. Nothing when the request got no answer, so the bell
     // keeps its last list; any answer that is not a success is an empty inbox.
     QCoro::Task<std::optional<QList<NotificationsModel>>> getNotification();
+
+    // visit_actions: creating appointments and registering new recordings. Neither is repeated after a
+    // failure.
+    // True for an HTTP 200 answer that does not say "error" or "fail"; a failure is logged, not shown.
+    QCoro::Task<bool> createDirectAppointment(DirectAppointment appointment);
+    // Registers a new recording of that kind ("upload", "Dictate" or "Record") and answers the ids of the
+    // placeholder patient, appointment and audio the server made. Nothing when the server refused (its
+    // message, or "Something Went Wrong !", is shown), the request failed, the answer was unreadable or
+    // it lacked one of the three ids: a caller then has no visit to upload to.
+    QCoro::Task<std::optional<PatientData>> addUnknownPerson(QString audioType);
 
 private:
     // One of the two template lists; empty on failure.

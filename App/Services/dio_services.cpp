@@ -65,7 +65,7 @@ QCoro::Task<ApiResult<HttpAnswer>> DioServices::postMethod(QUrl url, std::option
     ApiResult<HttpAnswer> first = co_await send(QByteArrayLiteral("POST"), url, body, options);
     // Only a request that never reached the server is sent again: several actions are toggles ("mark
     // read", "post to EHR"), and an answered or timed-out one may already have been applied.
-    if (first.ok() || !first.error().neverSent || !self)
+    if (first.ok() || !first.error().neverSent || !options.repeatable || !self)
         co_return first;
     toLog(loggableUrl(url), QStringLiteral("Error on this URL "));
     if (!first.error().message.isEmpty())

@@ -13,10 +13,11 @@
 
 #include <optional>
 
-// Per-call request options: the headers and the content type; nothing else is set per call.
+// Per-call request options: the headers, the content type and whether a failed POST may be repeated.
 struct RequestOptions {
     RequestHeaders headers;
     QByteArray contentType; // empty: "application/json" for a POST
+    bool repeatable = true; // false: a POST is sent once, whatever happened to it
 };
 
 // The one HTTP client of the server calls. A failure comes back as an ApiError, never as an exception;
@@ -32,7 +33,8 @@ public:
     QCoro::Task<ApiResult<HttpAnswer>> getMethod(QUrl url, RequestOptions options = {});
     // A POST of `body` (JSON text; none for a bare POST). A request that never reached the server
     // (refused, unknown host, failed handshake) is logged and sent exactly once more, with the same body
-    // and options; the second outcome is the answer. An answer with any status, or a time-out, is final.
+    // and options; the second outcome is the answer. An answer with any status, or a time-out, is final,
+    // and so is every outcome of a request that is not repeatable.
     QCoro::Task<ApiResult<HttpAnswer>> postMethod(QUrl url, std::optional<QByteArray> body = std::nullopt,
                                                   RequestOptions options = {});
     // Downloads `url` into our folder inside the temporary folder as `<fileName>.jpeg`

@@ -3,6 +3,7 @@
 #include "stand_in_home_actions.h"
 #include "stand_in_server.h"
 #include "stand_in_signin_actions.h"
+#include "stand_in_visit_actions.h"
 
 namespace {
 
@@ -25,4 +26,6 @@ void installStandInSampleData(StandInServer& server) {
     installSigninServicesActions(server);
     // After sign-in's: the counters here are worked out from this day of appointments.
     installHomeServicesActions(server);
+    // After the home screen's: new visits become rows of its day.
+    installVisitActions(server);
 }

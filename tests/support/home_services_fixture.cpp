@@ -3,6 +3,7 @@
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
 #include "Utils/delays.h"
+#include "stand_in_visit_actions.h"
 #include "store_memory_secure_store.h"
 
 namespace test_support {
@@ -21,6 +22,8 @@ HomeServicesFixture::HomeServicesFixture(ProtocolFixture::Options options)
     : m_protocol(options) {
     Clock::setNowForTests([] { return kNow; });
     installHomeServicesActions(m_protocol.server());
+    installVisitActions(m_protocol.server());
+    standInVisits(m_protocol.server()).setToday(kNow.date());
     home().setAppointments(StandInHome::sampleDay(kNow.date()));
     // Tests move the notifications on themselves.
     home().setNotificationPeriod(std::chrono::milliseconds(0));

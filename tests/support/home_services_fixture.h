@@ -2,6 +2,7 @@
 
 #include "protocol_fixture.h"
 #include "stand_in_home_actions.h"
+#include "stand_in_visit_actions.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -22,6 +23,7 @@ public:
     ProtocolFixture& protocol() { return m_protocol; }
     StandInServer& server() { return m_protocol.server(); }
     StandInHome& home() { return standInHome(m_protocol.server()); }
+    StandInVisits& visits() { return standInVisits(m_protocol.server()); }
 
     // The JSON body of the last request of an action; empty when there was none.
     QJsonObject lastBody(const QString& action);
