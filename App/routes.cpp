@@ -6,6 +6,7 @@
 #include "Services/service_registry.h"
 #include "Utils/logging.h"
 #include "Bloc/home_screen_pc/home_screen_pc_bloc.h"
+#include "Views/appointment_creation/appointment_creation_screen.h"
 #include "Views/forgot_password/forgot_password_screen.h"
 #include "Views/home/home_screen_pc.h"
 #include "Views/landing/landing_screen.h"
@@ -87,6 +88,8 @@ PageRoute buildPage(const Route& route, const RouteSettings& settings) {
     }
     if (name == QLatin1String("/"))
         return {std::make_unique<SplashScreen>(), RouteTransition::Default};
+    if (name == QLatin1String("/create_appointment"))
+        return {std::make_unique<AppointmentCreationScreen>(), RouteTransition::Default};
     if (name == QLatin1String("/landing_screen"))
         return {std::make_unique<LandingScreen>(), RouteTransition::Default};
     if (name == QLatin1String("/forgot_password_screen")) {

@@ -77,7 +77,7 @@ bool chooseMenuEntry(QWidget* card, const QString& value) {
 }
 
 WorkPanePlaceholder* shownWorkPane(HomeScreensFixture& f) {
-    for (const char* name : {"visitPartPlaceholder", "soupNotePlaceholder", "appointmentCreationPlaceholder"}) {
+    for (const char* name : {"visitPartPlaceholder", "soupNotePlaceholder"}) {
         const QList<QWidget*> shown = f.visible(QString::fromLatin1(name));
         if (!shown.isEmpty())
             return qobject_cast<WorkPanePlaceholder*>(shown.first());
@@ -520,7 +520,7 @@ private slots:
         form.index = 1;
         scope.tabs->add(form);
         select(QStringLiteral("Ethan Taylor"));
-        QCOMPARE(shownWorkPane(f)->objectName(), QStringLiteral("appointmentCreationPlaceholder"));
+        QCOMPARE(f.visible(QStringLiteral("AppointmentCreationScreen")).size(), 1);
         select(QStringLiteral("Emma Johnson"));
         QCOMPARE(shownWorkPane(f)->objectName(), QStringLiteral("soupNotePlaceholder"));
         scope.tabs->add(ShowStatic{});
@@ -661,7 +661,7 @@ private slots:
             click(f.find<QToolButton>(QStringLiteral("addAppointmentButton")));
             QCOMPARE(events, (QStringList{QStringLiteral("tab 0"), QStringLiteral("visit start"),
                                           QStringLiteral("no selection"), QStringLiteral("tab 1")}));
-            QCOMPARE(shownWorkPane(f)->objectName(), QStringLiteral("appointmentCreationPlaceholder"));
+            QCOMPARE(f.visible(QStringLiteral("AppointmentCreationScreen")).size(), 1);
         }
         QCOMPARE(f.visible(QStringLiteral("leaveGuard")).size(), 1);
         events.clear();

@@ -228,12 +228,13 @@ void AppointmentCreationScreen::buildForm() {
     patient.validator = [](const QString& text) {
         return Validators::validateName(text, QStringLiteral("Patient Name"));
     };
-    patient.onChanged = [this](const QString& text) { searchChanged(text); };
     patient.onSubmitted = [this](const QString&) { save(); };
     m_patientField = new DecoratedTextField(std::move(patient), body);
     m_patientField->lineEdit()->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[a-zA-Z0-9 ]*")), m_patientField));
     m_patientField->lineEdit()->installEventFilter(this);
+    // Only the provider's own typing searches; a name the form sets itself does not.
+    connect(m_patientField->lineEdit(), &QLineEdit::textEdited, this, &AppointmentCreationScreen::searchChanged);
     m_form.add(m_patientField, m_patientField);
     patientRow->addWidget(m_patientField, 0, Qt::AlignTop);
 
@@ -518,8 +519,6 @@ void AppointmentCreationScreen::chooseCustomTemplate(int comboIndex) {
 
 void AppointmentCreationScreen::searchChanged(const QString& text) {
     const int generation = ++m_searchGeneration;
-    if (!m_patientField->lineEdit()->hasFocus())
-        return;
     if (text.trimmed().isEmpty()) {
         showOptions({});
         return;
@@ -567,9 +566,7 @@ void AppointmentCreationScreen::placeOptions() {
 
 void AppointmentCreationScreen::pickOption(const SearchPatientModel& option) {
     hideOptions();
-    const QSignalBlocker quiet(m_patientField);
     m_patientField->setText(optionText(option));
-    ++m_searchGeneration;
     UpdateValues values;
     values.genderIndex = genderIndexOf(option.gender);
     values.patientName = option.patientname;

@@ -13,6 +13,7 @@
 #include "Utils/confirm.h"
 #include "Utils/delays.h"
 #include "Utils/logging.h"
+#include "Views/appointment_creation/appointment_creation_screen.h"
 #include "Views/home/pc_existing_list_part.h"
 #include "Views/home/work_pane_placeholder.h"
 
@@ -271,27 +272,36 @@ void HomeScreenPc::renderWorkPane() {
         kind = WorkPanePlaceholder::Kind::AppointmentCreation;
     }
 
+    if (kind == WorkPanePlaceholder::Kind::AppointmentCreation) {
+        // A new form, and a new controller with it, each time the tab opens; nothing of a cancelled one stays.
+        if (qobject_cast<AppointmentCreationScreen*>(m_workContent.data()))
+            return;
+        replaceWorkContent(new AppointmentCreationScreen(m_workPane->width(), m_workPane));
+        return;
+    }
     auto* current = qobject_cast<WorkPanePlaceholder*>(m_workContent.data());
     const bool keep = current && current->kind() == kind &&
                       (kind == WorkPanePlaceholder::Kind::VisitPart ||
                        (kind == WorkPanePlaceholder::Kind::SoupNote && current->identityKey() == key));
     if (!keep) {
-        if (m_workContent) {
-            // Later: the part may be the sender of the event that replaces it.
-            m_workContent->hide();
-            m_workContent->deleteLater();
-        }
         current = new WorkPanePlaceholder(kind, key, m_workPane);
-        m_workPane->layout()->addWidget(current);
-        current->show();
-        m_workContent = current;
+        replaceWorkContent(current);
     }
     if (kind == WorkPanePlaceholder::Kind::VisitPart)
         current->setAppointment(selected, pausedDataOf(selected));
-    else if (kind == WorkPanePlaceholder::Kind::SoupNote)
-        current->setAppointment(selected);
     else
-        current->setAppointment(std::nullopt);
+        current->setAppointment(selected);
+}
+
+void HomeScreenPc::replaceWorkContent(QWidget* content) {
+    if (m_workContent) {
+        // Later: the part may be the sender of the event that replaces it.
+        m_workContent->hide();
+        m_workContent->deleteLater();
+    }
+    m_workPane->layout()->addWidget(content);
+    content->show();
+    m_workContent = content;
 }
 
 void HomeScreenPc::renderGuard() {

@@ -36,6 +36,7 @@ protected:
 
 private:
     void renderWorkPane();
+    void replaceWorkContent(QWidget* content);
     void renderGuard();
     QCoro::Task<> askToLeave();
     void relayout();
