@@ -7,6 +7,7 @@
 #include "Services/service_registry.h"
 #include "Utils/decorated_text_field.h"
 #include "Utils/delays.h"
+#include "Utils/navigator.h"
 #include "Views/appointment_creation/appointment_creation_screen.h"
 #include "Views/home/home_screen_pc.h"
 
