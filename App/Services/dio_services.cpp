@@ -16,6 +16,9 @@
 #include <QPointer>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cstring>
+
 #include <unistd.h>
 
 namespace {
@@ -48,6 +51,32 @@ QString downloadName(const std::optional<QString>& fileName) {
     return name + kDownloadExtension;
 }
 
+// A body that cannot be rewound. Qt's HTTP client quietly sends a request again when the connection drops
+// before the answer; it cannot do that with a body it cannot read a second time, so a request that must
+// reach the server at most once travels in one of these.
+class OnceOnlyBody : public QIODevice {
+public:
+    explicit OnceOnlyBody(QByteArray data)
+        : m_data(std::move(data)) {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_data.size() - m_read + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char* into, qint64 most) override {
+        const qint64 count = std::min(most, m_data.size() - m_read);
+        std::memcpy(into, m_data.constData() + m_read, static_cast<size_t>(count));
+        m_read += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_read = 0;
+};
+
 } // namespace
 
 DioServices::DioServices(QObject* parent)
@@ -79,8 +108,20 @@ QCoro::Task<ApiResult<HttpAnswer>> DioServices::send(QByteArray verb, QUrl url, 
     if (!URLGenrator::isFetchable(url))
         co_return ApiError{ApiError::Kind::Refused, 0, QStringLiteral("Not an address we fetch from")};
     const QNetworkRequest request = buildRequest(url, options, verb == "POST");
-    QNetworkReply* pending =
-        verb == "GET" ? m_client.get(request) : m_client.post(request, body.value_or(QByteArray()));
+    QNetworkReply* pending = nullptr;
+    if (verb == "GET") {
+        pending = m_client.get(request);
+    } else if (options.repeatable) {
+        pending = m_client.post(request, body.value_or(QByteArray()));
+    } else {
+        QNetworkRequest streamed = request;
+        const QByteArray data = body.value_or(QByteArray());
+        streamed.setHeader(QNetworkRequest::ContentLengthHeader, data.size());
+        streamed.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto* once = new OnceOnlyBody(data);
+        pending = m_client.post(streamed, once);
+        once->setParent(pending);
+    }
     QNetworkReply* finished = co_await pending;
     ReplyPointer reply{finished};
     if (!reply)
