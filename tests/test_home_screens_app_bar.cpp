@@ -2,6 +2,7 @@
 #include "run_task.h"
 
 #include "Services/hive_services.h"
+#include "Services/recordings_folder.h"
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
 #include "Utils/app_bar/custom_app_bar.h"
@@ -9,6 +10,7 @@
 #include "Utils/app_bar/notifications_widget.h"
 #include "Utils/navigator.h"
 
+#include <QDir>
 #include <QAction>
 #include <QJsonObject>
 #include <QFile>
@@ -196,7 +198,8 @@ private slots:
         QVERIFY(runTask(hive.storeJwtToken(QString::fromLatin1(test_support::HomeServicesFixture::kToken)))
                     .value_or(false));
         const QString folder = f.services().protocol().temporaryFolder();
-        const QString recorded = folder + QStringLiteral("/audio-1.m4a");
+        // Only files of the app's own recordings folder are ever deleted.
+        const QString recorded = QDir(RecordingsFolder::path().value()).filePath(QStringLiteral("audio-1.m4a"));
         const QString picked = folder + QStringLiteral("/visit_from_disk.mp3");
         if (waiting) {
             QVERIFY(runTask(hive.pendingUploads().storePendingUploadAudios(waitingRecording(recorded, false)))

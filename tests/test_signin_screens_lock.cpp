@@ -5,6 +5,7 @@
 #include "Bloc/app_lock/passcode_lock_controller.h"
 #include "Models/upload_audio_model.h"
 #include "Services/hive_services.h"
+#include "Services/recordings_folder.h"
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
 #include "Utils/delays.h"
@@ -14,6 +15,7 @@
 #include "stand_in_server.h"
 #include "stand_in_signin_actions.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
@@ -41,7 +43,8 @@ void click(SigninScreensFixture& f, const QString& name) {
 
 // A recording made here that waits for upload.
 void queueRecording(SigninScreensFixture& f) {
-    const QString path = f.signin().protocol().temporaryFolder() + QStringLiteral("/audio-1.m4a");
+    // In the app's own recordings folder, the only place whose files a log-out may delete.
+    const QString path = QDir(RecordingsFolder::path().value()).filePath(QStringLiteral("audio-1.m4a"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write("audio") == 5);
     file.close();

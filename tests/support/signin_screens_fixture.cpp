@@ -8,6 +8,7 @@
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
 #include "Services/store_retrive_keys.h"
+#include "Utils/chat_listener.h"
 #include "Utils/delays.h"
 #include "Utils/navigator.h"
 #include "Utils/network_connection_checker.h"
@@ -56,6 +57,8 @@ SigninScreensFixture::SigninScreensFixture()
     getIt<NetworkConnectionChecker>().start();
     Delays::setScale(scale);
     serviceRegistry().registerSingleton(std::make_unique<DetailsBloc>());
+    // The home screen's chat marker; its checks are left to the tests that need them.
+    serviceRegistry().registerSingleton(std::make_unique<ChatListener>(std::chrono::milliseconds(0)));
     ContextExtension::setDialogDoubleForTests([this](const DialogRequest& request) {
         if (request.kind == DialogRequest::Kind::Loader) {
             m_loaders << request.handle;
