@@ -56,9 +56,18 @@ MessagesByDate groupMessagesByDate(QList<SupportModel>& messages) {
                      [](const SupportModel& a, const SupportModel& b) { return a.date < b.date; });
     MessagesByDate groups;
     const QLocale locale = usLocale();
+    const QString format = QStringLiteral("MMM dd, yyyy");
+    QDate lastDate;
     for (const SupportModel& message : messages) {
-        const QString day = locale.toString(message.date.toLocalTime().date(), QStringLiteral("MMM dd, yyyy"));
-        // Sorted input: a day's messages are adjacent, so only the last group can match.
+        // Sorted input: a day's messages are adjacent, so only the last group can match, and its text
+        // is formatted once.
+        const QDate date = message.date.toLocalTime().date();
+        if (!groups.isEmpty() && date == lastDate) {
+            groups.last().second.append(message);
+            continue;
+        }
+        lastDate = date;
+        const QString day = locale.toString(date, format);
         if (groups.isEmpty() || groups.last().first != day)
             groups.append({day, {}});
         groups.last().second.append(message);

@@ -5,7 +5,6 @@
 #include "Views/pc_chat/chat_container.h"
 #include "Views/pc_chat/chat_message_list.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -92,29 +91,31 @@ void BM_LoadHistory10000(benchmark::State& state) {
     }
 }
 
-// The stand-in's chat in a thread of its own, so that its sending does not count as the app's stall.
+// The stand-in's chat in a thread of its own, so that its sending does not count as the app's stall. Work
+// is handed to it through an object living there: the thread's event dispatcher only exists once the
+// thread runs, so it is no context to queue to right after start().
 struct ThreadedChat {
     QThread thread;
+    QObject context;
     StandInServer* server = nullptr;
 
     explicit ThreadedChat(const StandInCertificate& certificate) {
+        context.moveToThread(&thread);
         thread.start();
-        QMetaObject::invokeMethod(
-            QAbstractEventDispatcher::instance(&thread),
-            [this, certificate] {
-                server = new StandInServer;
-                server->useTls(certificate);
-                installChatActions(*server);
-                standInChat(*server).listen();
-            },
-            Qt::BlockingQueuedConnection);
+        run([this, certificate] {
+            server = new StandInServer;
+            server->useTls(certificate);
+            installChatActions(*server);
+            standInChat(*server).listen();
+        });
     }
     ~ThreadedChat() {
-        QMetaObject::invokeMethod(
-            QAbstractEventDispatcher::instance(&thread), [this] { delete server; }, Qt::BlockingQueuedConnection);
+        run([this] { delete server; });
         thread.quit();
         thread.wait();
     }
+    template <typename F> void run(F work) { QMetaObject::invokeMethod(&context, work, Qt::BlockingQueuedConnection); }
+    template <typename F> void post(F work) { QMetaObject::invokeMethod(&context, work, Qt::QueuedConnection); }
     StandInChat& chat() { return standInChat(*server); }
 };
 
@@ -130,9 +131,11 @@ void BM_Burst1000Frames(benchmark::State& state) {
         }
         ThreadedChat threaded(*fixture.server().certificate());
         QString host;
-        QMetaObject::invokeMethod(
-            QAbstractEventDispatcher::instance(&threaded.thread), [&] { host = threaded.chat().host(); },
-            Qt::BlockingQueuedConnection);
+        threaded.run([&] { host = threaded.chat().port() != 0 ? threaded.chat().host() : QString(); });
+        if (host.isEmpty()) {
+            state.SkipWithError("the threaded chat socket did not listen");
+            return;
+        }
         BuildConfig config = BuildConfig::current();
         config.chatHost = host;
         BuildConfig::setForTests(config);
@@ -155,7 +158,7 @@ void BM_Burst1000Frames(benchmark::State& state) {
         QObject::connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, clock.restart()); });
         clock.start();
         tick.start();
-        QMetaObject::invokeMethod(QAbstractEventDispatcher::instance(&threaded.thread), [&threaded] {
+        threaded.post([&threaded] {
             for (int i = 0; i < kBurst; ++i)
                 threaded.chat().sendFrame(StandInChat::frameFor(QStringLiteral("41"), QStringLiteral("17"),
                                                                 QStringLiteral("Burst message %1").arg(i),

@@ -115,6 +115,19 @@ void ChatMessageModel::insertLive(int index) {
     endInsertRows();
 }
 
+std::optional<int> ChatMessageModel::measuredHeight(int row, int width) const {
+    if (row < 0 || row >= m_rows.size() || m_rows.at(row).measuredWidth != width)
+        return std::nullopt;
+    return m_rows.at(row).measuredHeight;
+}
+
+void ChatMessageModel::keepMeasuredHeight(int row, int width, int height) const {
+    if (row < 0 || row >= m_rows.size())
+        return;
+    m_rows.at(row).measuredWidth = width;
+    m_rows.at(row).measuredHeight = height;
+}
+
 int ChatMessageModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
@@ -140,18 +153,32 @@ QVariant ChatMessageModel::data(const QModelIndex& index, int role) const {
 
 ChatMessageDelegate::ChatMessageDelegate(QListView* view)
     : QStyledItemDelegate(view)
-    , m_view(view) {}
+    , m_view(view)
+    , m_textFont(messageFont())
+    , m_timeFont(smallFont(10))
+    , m_dayFont(smallFont(12))
+    , m_text(m_textFont)
+    , m_time(m_timeFont)
+    , m_day(m_dayFont) {}
 
 QSize ChatMessageDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     Q_UNUSED(option);
     const int width = std::max(m_view->viewport()->width(), 1);
     if (index.data(ChatMessageModel::KindRole).toInt() == static_cast<int>(ChatMessageModel::Kind::Day))
         return {width, kDayHeight};
-    const QFontMetrics text(messageFont());
-    const QFontMetrics time(smallFont(10));
-    const QRect bounds = text.boundingRect(QRect(0, 0, textWidthFor(width), 100000), Qt::TextWordWrap,
-                                           index.data(Qt::DisplayRole).toString());
-    return {width, bounds.height() + kTextGap + time.height() + 2 * kBubblePadding + kBelowBubble};
+    const auto* model = qobject_cast<const ChatMessageModel*>(index.model());
+    if (model)
+        if (const std::optional<int> known = model->measuredHeight(index.row(), width))
+            return {width, *known};
+    const int height = messageHeight(index.data(Qt::DisplayRole).toString(), width);
+    if (model)
+        model->keepMeasuredHeight(index.row(), width, height);
+    return {width, height};
+}
+
+int ChatMessageDelegate::messageHeight(const QString& text, int width) const {
+    const QRect bounds = m_text.boundingRect(QRect(0, 0, textWidthFor(width), 100000), Qt::TextWordWrap, text);
+    return bounds.height() + kTextGap + m_time.height() + 2 * kBubblePadding + kBelowBubble;
 }
 
 void ChatMessageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -160,9 +187,7 @@ void ChatMessageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const QPalette& palette = option.palette;
     const QString text = index.data(Qt::DisplayRole).toString();
     if (index.data(ChatMessageModel::KindRole).toInt() == static_cast<int>(ChatMessageModel::Kind::Day)) {
-        const QFont font = smallFont(12);
-        const QFontMetrics metrics(font);
-        const int labelWidth = metrics.horizontalAdvance(text) + 4 * kDayPadding;
+        const int labelWidth = m_day.horizontalAdvance(text) + 4 * kDayPadding;
         const QRect label(option.rect.center().x() - labelWidth / 2, option.rect.top() + kDayPadding, labelWidth,
                           option.rect.height() - 2 * kDayPadding);
         QColor grey = palette.color(QPalette::Mid);
@@ -171,17 +196,15 @@ void ChatMessageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         painter->setBrush(grey);
         painter->drawRoundedRect(label, 4, 4);
         painter->setPen(palette.color(QPalette::WindowText));
-        painter->setFont(font);
+        painter->setFont(m_dayFont);
         painter->drawText(label, Qt::AlignCenter, text);
         painter->restore();
         return;
     }
 
     const bool own = index.data(ChatMessageModel::OwnRole).toBool();
-    const QFont font = messageFont();
-    const QFont timeFont = smallFont(10);
-    const QFontMetrics metrics(font);
-    const QFontMetrics timeMetrics(timeFont);
+    const QFontMetrics& metrics = m_text;
+    const QFontMetrics& timeMetrics = m_time;
     const QString time = index.data(ChatMessageModel::TimeRole).toString();
     const QRect textBounds =
         metrics.boundingRect(QRect(0, 0, textWidthFor(option.rect.width()), 100000), Qt::TextWordWrap, text);
@@ -199,10 +222,10 @@ void ChatMessageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const Qt::Alignment side = own ? Qt::AlignRight : Qt::AlignLeft;
     const QRect inner = bubble.adjusted(kBubblePadding, kBubblePadding, -kBubblePadding, -kBubblePadding);
     painter->setPen(ink);
-    painter->setFont(font);
+    painter->setFont(m_textFont);
     painter->drawText(QRect(inner.left(), inner.top(), inner.width(), textBounds.height()),
                       side | Qt::AlignTop | Qt::TextWordWrap, text);
-    painter->setFont(timeFont);
+    painter->setFont(m_timeFont);
     painter->drawText(
         QRect(inner.left(), inner.bottom() - timeMetrics.height() + 1, inner.width(), timeMetrics.height()),
         side | Qt::AlignVCenter, time);

@@ -3,10 +3,14 @@
 #include "Models/support_model.h"
 
 #include <QAbstractListModel>
+#include <QFont>
+#include <QFontMetrics>
 #include <QList>
 #include <QListView>
 #include <QPointer>
 #include <QStyledItemDelegate>
+
+#include <optional>
 
 class ChatDataBloc;
 class QPropertyAnimation;
@@ -29,11 +33,18 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
+    // A row's height as last measured for a list `width` wide: every insertion lays out the whole list
+    // again, and measuring wrapped text is the costly part. Nothing when not measured at that width.
+    std::optional<int> measuredHeight(int row, int width) const;
+    void keepMeasuredHeight(int row, int width, int height) const;
+
 private:
     struct Row {
         Kind kind;
         QString day;
         SupportModel message;
+        mutable int measuredWidth = 0;
+        mutable int measuredHeight = 0;
     };
 
     void insertLive(int index);
@@ -56,7 +67,15 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
+    int messageHeight(const QString& text, int width) const;
+
     QListView* m_view;
+    QFont m_textFont;
+    QFont m_timeFont;
+    QFont m_dayFont;
+    QFontMetrics m_text;
+    QFontMetrics m_time;
+    QFontMetrics m_day;
 };
 
 // The message area: one view over the model, only the visible rows painted, scrolled to the end after
