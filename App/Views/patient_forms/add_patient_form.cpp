@@ -152,7 +152,6 @@ QWidget* AddPatientForm::buildSearchRow() {
 }
 
 void AddPatientForm::build() {
-    const LocalDatas& session = getIt<LocalDatas>();
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("addPatientScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
