@@ -149,7 +149,14 @@ void BM_Burst1000Frames(benchmark::State& state) {
         }
         QTest::qWait(500);
         state.counters["panel_MB"] = double(residentKb() - before) / 1024;
-        const int shown = static_cast<int>(fixture.rows().size());
+        // Read cheaply while the burst arrives: the wait's check runs on the loop being measured.
+        const QAbstractItemModel* rows =
+            fixture.panel()->findChild<ChatMessageList*>(QStringLiteral("chatMessageList"))->model();
+        const QString last = QStringLiteral("Burst message %1").arg(kBurst - 1);
+        const auto arrived = [rows, &last] {
+            const int count = rows->rowCount();
+            return count > 0 && rows->index(count - 1, 0).data().toString() == last;
+        };
 
         qint64 longest = 0;
         QElapsedTimer clock;
@@ -164,7 +171,7 @@ void BM_Burst1000Frames(benchmark::State& state) {
                                                                 QStringLiteral("Burst message %1").arg(i),
                                                                 QDateTime::currentDateTime()));
         });
-        if (!QTest::qWaitFor([&] { return fixture.rows().size() >= shown + kBurst; }, 30000))
+        if (!QTest::qWaitFor(arrived, 30000))
             state.SkipWithError("the burst did not arrive");
         tick.stop();
         state.counters["largest_stall_ms"] = double(longest);

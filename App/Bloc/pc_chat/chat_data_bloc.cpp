@@ -123,7 +123,9 @@ void ChatDataBloc::receive(const QString& frame) {
     const int index = static_cast<int>(at - m_messages.begin());
     m_messages.insert(index, *message);
     emit messageInserted(index);
-    noteSeen();
+    // Only the new message can move what was seen: a burst of frames must not rescan the whole history
+    // once per frame.
+    m_listener.markSeen({*message}, m_scribeId, m_providerId);
 }
 
 void ChatDataBloc::send(const chat::SendMessage& event) {

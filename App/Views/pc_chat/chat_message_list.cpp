@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -252,6 +253,15 @@ ChatMessageList::ChatMessageList(QWidget* parent)
     m_scroll->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_model, &QAbstractItemModel::modelReset, this, &ChatMessageList::scrollToEnd);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &ChatMessageList::scrollToEnd);
+}
+
+void ChatMessageList::resizeEvent(QResizeEvent* event) {
+    QListView::resizeEvent(event);
+    // A list flowing downwards is not laid out again when only its width changes (the scroll bar
+    // appearing under a long history): its rows would keep heights wrapped for the old width until the
+    // next message, which would then measure the whole history at once.
+    if (event->size().width() != event->oldSize().width())
+        scheduleDelayedItemsLayout();
 }
 
 void ChatMessageList::scrollToEnd() {

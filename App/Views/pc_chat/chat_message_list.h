@@ -90,6 +90,9 @@ public:
     // Animates to the end once the rows are laid out.
     void scrollToEnd();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     ChatMessageModel* m_model;
     QPropertyAnimation* m_scroll;
