@@ -87,8 +87,8 @@ void installFlagImages(StandInServer& server) {
             return StandInReply::raw(QByteArrayLiteral("Not found"), "text/plain", 404);
         StandInReply reply = StandInReply::raw(standInFlagPng(match.captured(1)), "image/png");
         // A flag does not change: a client may keep it for a year without asking again.
-        reply.headers.append({"Cache-Control", "public, max-age=31536000, immutable"});
-        reply.headers.append({"Last-Modified", "Mon, 01 Jan 2024 00:00:00 GMT"});
+        reply.headers.append(qMakePair(QByteArray("Cache-Control"), QByteArray("public, max-age=31536000, immutable")));
+        reply.headers.append(qMakePair(QByteArray("Last-Modified"), QByteArray("Mon, 01 Jan 2024 00:00:00 GMT")));
         return reply;
     });
 }
