@@ -395,6 +395,7 @@ private slots:
         for (const StandInRequest& request : fetched) {
             paths.insert(request.path);
             // A flag request carries nothing of a session.
+            QVERIFY(!request.hasHeader("Authorization"));
             for (const auto& [name, value] : request.headers)
                 QVERIFY2(!value.contains("left-over-token"), name.constData());
         }

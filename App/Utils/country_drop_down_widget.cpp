@@ -13,6 +13,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPixmap>
+#include <QPointer>
 #include <QRegularExpression>
 
 namespace {
@@ -96,8 +97,12 @@ void CountryDropDownWidget::fetchFlag(int index, const QUrl& url, bool allowCach
     // A flag kept on disk is shown without asking the server, so a second drop-down, and the next run of
     // the app, fetch none of them again.
     QNetworkReply* reply = m_network->get(allowCache ? cacheFirstImageRequest(*m_network, url) : imageRequest(url));
-    connect(reply, &QNetworkReply::finished, this, [this, reply, index, url, allowCache] {
+    // The combo goes first when the widget closes; a reply that still finishes then changes nothing.
+    QPointer<QComboBox> combo(m_combo);
+    connect(reply, &QNetworkReply::finished, this, [this, combo, reply, index, url, allowCache] {
         reply->deleteLater();
+        if (!combo)
+            return;
         QPixmap flag;
         const bool good = reply->error() == QNetworkReply::NoError &&
                           reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200 &&
@@ -110,8 +115,8 @@ void CountryDropDownWidget::fetchFlag(int index, const QUrl& url, bool allowCach
                 fetchFlag(index, url, false);
             return;
         }
-        m_combo->setItemIcon(index, QIcon(flag));
-        m_combo->setItemText(index, m_combo->itemData(index, kDialRole).toString());
-        m_combo->setItemData(index, QStringLiteral("image"), kFlagShownRole);
+        combo->setItemIcon(index, QIcon(flag));
+        combo->setItemText(index, combo->itemData(index, kDialRole).toString());
+        combo->setItemData(index, QStringLiteral("image"), kFlagShownRole);
     });
 }
