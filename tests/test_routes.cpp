@@ -62,9 +62,8 @@ QVariant argumentFor(const QString& name) {
     return {};
 }
 
-// Routes whose screens are still being built: the notes, printing and settings pages.
-const QSet<QString> kScreensNotBuiltYet{QStringLiteral("/settings_screen"), QStringLiteral("/full_screen"),
-                                        QStringLiteral("print_screen")};
+// Routes whose screens are still being built: the full-screen note and printing pages.
+const QSet<QString> kScreensNotBuiltYet{QStringLiteral("/full_screen"), QStringLiteral("print_screen")};
 
 QString pageKind(const RouteSettings& settings) {
     const PageRoute route = AppRoutes::generateRoute(settings);
