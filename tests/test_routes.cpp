@@ -11,9 +11,11 @@
 #include "Services/service_registry.h"
 #include "Utils/chat_listener.h"
 #include "Utils/network_connection_checker.h"
+#include "Views/placeholder_page.h"
 #include "routes.h"
 
 #include <QLabel>
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -31,6 +33,37 @@ void registerHomeServices() {
     // Its checks would go out; the period zero keeps them off.
     registry.registerSingleton(std::make_unique<ChatListener>(std::chrono::milliseconds(0)));
 }
+
+// What the sign-in page and the other pages without home's services take when they are built.
+void registerPageServices() {
+    serviceRegistry().registerSingleton(std::make_unique<LocalDatas>());
+    serviceRegistry().registerSingleton(std::make_unique<DioServices>());
+    serviceRegistry().registerSingleton(std::make_unique<ApiServices>());
+    // The new-ticket page's controller says what became of a ticket.
+    serviceRegistry().registerSingleton<UserMessages>(std::make_unique<test_support::RecordingUserMessages>());
+}
+
+// An argument of the kind a route takes; routes without one get none.
+QVariant argumentFor(const QString& name) {
+    if (name == QLatin1String("/web_view"))
+        return true;
+    if (name == QLatin1String("/sample_Web"))
+        return QStringLiteral("https://a.b");
+    if (name == QLatin1String("/about_screent"))
+        return QStringLiteral("Upload");
+    if (name == QLatin1String("/ticket_chat_screen"))
+        return QVariant::fromValue(Ticket{});
+    if (name == QLatin1String("/full_screen"))
+        return QVariant::fromValue(Soap{});
+    if (name == QLatin1String("/add_patient"))
+        return QVariant::fromValue(AddPatientRouteArgs{});
+    if (name == QLatin1String("print_screen"))
+        return QVariant::fromValue(PrintScreenRouteArgs{});
+    return {};
+}
+
+// Routes whose screens are still being built: the full-screen note and printing pages.
+const QSet<QString> kScreensNotBuiltYet{QStringLiteral("/full_screen"), QStringLiteral("print_screen")};
 
 QString pageKind(const RouteSettings& settings) {
     const PageRoute route = AppRoutes::generateRoute(settings);
@@ -94,15 +127,33 @@ private slots:
         if (name == QLatin1String("/home") || name == QLatin1String("/add_patient")) {
             registerHomeServices();
         } else {
-            // What the sign-in page takes when it is built.
-            serviceRegistry().registerSingleton(std::make_unique<LocalDatas>());
-            serviceRegistry().registerSingleton(std::make_unique<DioServices>());
-            serviceRegistry().registerSingleton(std::make_unique<ApiServices>());
-            // The new-ticket page's controller says what became of a ticket.
-            serviceRegistry().registerSingleton<UserMessages>(std::make_unique<test_support::RecordingUserMessages>());
+            registerPageServices();
         }
         serviceRegistry().registerSingleton(std::make_unique<LocalAuthServices>());
         QCOMPARE(pageKind({name, argument}), page);
+    }
+
+    // Rows come from the table itself, so a route added later is checked too.
+    void everyRouteOpensItsRealScreen_data() {
+        QTest::addColumn<QString>("name");
+        for (const QString& name : AppRoutes::routeNames())
+            QTest::newRow(qPrintable(name.isEmpty() ? QStringLiteral("(empty)") : name)) << name;
+    }
+
+    void everyRouteOpensItsRealScreen() {
+        QFETCH(QString, name);
+        if (kScreensNotBuiltYet.contains(name))
+            QSKIP("its screen is not built yet");
+        test_support::AppFixture fixture;
+        if (name == QLatin1String("/home") || name == QLatin1String("/add_patient"))
+            registerHomeServices();
+        else
+            registerPageServices();
+        serviceRegistry().registerSingleton(std::make_unique<LocalAuthServices>());
+        const PageRoute route = AppRoutes::generateRoute({name, argumentFor(name)});
+        QVERIFY(route.page);
+        QVERIFY2(!qobject_cast<PlaceholderPage*>(route.page.get()), qPrintable(route.page->objectName()));
+        QVERIFY(route.page->objectName() != QLatin1String("NotFoundPage"));
     }
 
     void notFoundPageSaysSo() {

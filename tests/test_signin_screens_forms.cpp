@@ -230,14 +230,14 @@ private slots:
         QVERIFY(!f.storedToken());
     }
 
-    void signUpOpensTheSignUpForm() {
+    void signUpOpensTheOnboardingInTheApp() {
         SigninScreensFixture f;
         auto launcher = std::make_unique<RecordingUrlLauncher>();
         RecordingUrlLauncher* opened = launcher.get();
         pluginRegistry().registerPlugin<UrlLauncherPlugin>(QStringLiteral("RecordingUrlLauncher"), std::move(launcher));
         openLanding(f);
         clickButton(f, QStringLiteral("signUpButton"));
-        QTRY_COMPARE(f.route(), QStringLiteral("/sign_up_screen_new"));
+        QTRY_COMPARE(f.route(), QStringLiteral("/pc_signup_screen"));
         QVERIFY(opened->urls.isEmpty());
     }
 

@@ -122,10 +122,9 @@ void fillForm(SignupFixture& f, const FormInput& input) {
     terms->setChecked(input.terms);
 }
 
+// The account form on the landing screen, where the onboarding pages hand over to it.
 void openSignUp(SignupFixture& f) {
-    f.openLanding();
-    clickNamed(f, QStringLiteral("signUpButton"));
-    QTRY_COMPARE(f.route(), QStringLiteral("/sign_up_screen_new"));
+    f.push(QStringLiteral("/sign_up_screen_new"));
 }
 
 // Types a code on the shown sheet and presses "Verify".
@@ -326,7 +325,9 @@ private slots:
     void theOnboardingChainLeadsPageToPage() {
         SignupFixture f;
         TickSource::setManualForTests(true);
-        f.push(QStringLiteral("/pc_signup_screen"));
+        f.openLanding();
+        clickNamed(f, QStringLiteral("signUpButton"));
+        QTRY_COMPARE(f.route(), QStringLiteral("/pc_signup_screen"));
         QCOMPARE(f.page()->findChildren<QWidget*>(QStringLiteral("gradientChip")).size(), 20);
         // The card is for show: an empty form goes on all the same.
         clickNamed(f, QStringLiteral("createAccountButton"));
@@ -358,6 +359,14 @@ private slots:
         for (const StandInRequest& request : f.server().requests())
             QVERIFY2(!request.action.startsWith(QLatin1String("signup")) && request.action != kCreate,
                      qPrintable(request.action));
+
+        // The chain hands over to the account form, whose way back is the sign-in screen.
+        clickNamed(f, QStringLiteral("goToDashboardButton"));
+        QTRY_COMPARE(f.route(), QStringLiteral("/sign_up_screen_new"));
+        QCOMPARE(Navigator::root()->routeNames(),
+                 (QStringList{QStringLiteral("/landing_screen"), QStringLiteral("/sign_up_screen_new")}));
+        clickNamed(f, QStringLiteral("signInInsteadButton"));
+        QTRY_COMPARE(f.route(), QStringLiteral("/landing_screen"));
     }
 
     void theScribesPageTwoAtATime() {
@@ -578,9 +587,6 @@ private slots:
         QCOMPARE(labelOf(page, title), QStringLiteral("Welcome to the future for medical documentation !"));
         page->ticks()->tick();
         QCOMPARE(labelOf(page, title), QStringLiteral("You're all set to revolutionize your workflow!"));
-        clickNamed(f, QStringLiteral("goToDashboardButton"));
-        QTest::qWait(20);
-        QCOMPARE(f.route(), QStringLiteral("pc_sign_up_complete_screen"));
     }
 
     void inTheApplicationTheHeadlineTicksByItself() {

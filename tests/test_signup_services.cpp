@@ -11,16 +11,18 @@
 #include "Utils/country_list.h"
 #include "local_database/local_database_plugin.h"
 #include "plugin_registry.h"
+#include "stand_in_flag_actions.h"
 #include "stand_in_server.h"
 #include "stand_in_signup_actions.h"
 
 #include <QAbstractNetworkCache>
-#include <QBuffer>
 #include <QComboBox>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QNetworkCacheMetaData>
 #include <QNetworkDiskCache>
+#include <QNetworkReply>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -90,25 +92,70 @@ QJsonObject scribe(int id) {
                        {QStringLiteral("updateddate"), QStringLiteral("2024-01-02")}};
 }
 
-QByteArray pngOf(const QColor& colour) {
-    QImage image(20, 14, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // The platform's picture cache, in a folder of the test's own.
 class FolderDiskCache final : public LocalDatabasePlugin {
 public:
-    explicit FolderDiskCache(const QString& folder) { m_cache.setCacheDirectory(folder); }
-    QAbstractNetworkCache* networkImageCache() override { return &m_cache; }
+    FolderDiskCache() { reopen(); }
+    QAbstractNetworkCache* networkImageCache() override { return m_cache.get(); }
+
+    // A new cache over the same folder, as the next run of the app opens it.
+    void reopen() {
+        m_cache = std::make_unique<QNetworkDiskCache>();
+        m_cache->setCacheDirectory(m_folder.path());
+    }
+
+    // Keeps `data` as a 200 answer for `url`, as an earlier run could have left a damaged file.
+    void keep(const QUrl& url, const QByteArray& data) {
+        QNetworkCacheMetaData metaData;
+        metaData.setUrl(url);
+        metaData.setSaveToDisk(true);
+        metaData.setAttributes({{QNetworkRequest::HttpStatusCodeAttribute, 200}});
+        metaData.setRawHeaders({{"Content-Type", "image/png"}});
+        QIODevice* device = m_cache->prepare(metaData);
+        device->write(data);
+        m_cache->insert(device);
+    }
 
 private:
-    QNetworkDiskCache m_cache;
+    QTemporaryDir m_folder;
+    std::unique_ptr<QNetworkDiskCache> m_cache;
 };
+
+// The stand-in's flags as the flag-image host, fetched through a disk cache of the test's own.
+FolderDiskCache& flagsFromTheStandIn(SigninFixture& f) {
+    installFlagImages(f.server());
+    BuildConfig config = BuildConfig::current();
+    config.flagImageHost = QUrl(f.server().baseUrl().toString() + QString(flag_sample::kFlagPath));
+    BuildConfig::setForTests(config);
+    auto cache = std::make_unique<FolderDiskCache>();
+    FolderDiskCache& kept = *cache;
+    pluginRegistry().registerPlugin<LocalDatabasePlugin>(QStringLiteral("FolderDiskCache"), std::move(cache));
+    return kept;
+}
+
+QList<StandInRequest> flagRequests(const StandInServer& server) {
+    QList<StandInRequest> flags;
+    for (const StandInRequest& request : server.requests())
+        if (request.path.startsWith(QString(flag_sample::kFlagPath)))
+            flags.append(request);
+    return flags;
+}
+
+bool showsEveryFlag(const CountryDropDownWidget& dropDown) {
+    for (int i = 0; i < dropDown.comboBox()->count(); ++i)
+        if (dropDown.flagShownAt(i) != QLatin1String("image"))
+            return false;
+    return true;
+}
+
+// India and Kosovo, as the full table has them.
+QList<CountryEntry> twoCountries() {
+    QList<CountryEntry> two;
+    for (const CountryEntry& entry : countryDropDownEntries())
+        if (entry.code == QLatin1String("IN") || entry.code == QLatin1String("XK"))
+            two.append(entry);
+    return two;
+}
 
 } // namespace
 
@@ -334,33 +381,90 @@ private slots:
         QCOMPARE(dropDown.comboBox()->itemText(0).endsWith(QStringLiteral("+91")), true);
     }
 
-    void flagsLoadWithoutTheSession() {
+    void flagsComeFromTheDiskCacheAfterTheFirstDropDown() {
         SigninFixture f;
-        BuildConfig config = BuildConfig::current();
-        config.flagImageHost = QUrl(f.server().baseUrl().toString() + QStringLiteral("/flags/"));
-        BuildConfig::setForTests(config);
+        FolderDiskCache& cache = flagsFromTheStandIn(f);
         getIt<LocalDatas>().jwt = QStringLiteral("left-over-token");
-        QTemporaryDir cacheFolder;
-        pluginRegistry().registerPlugin<LocalDatabasePlugin>(QStringLiteral("FolderDiskCache"),
-                                                             std::make_unique<FolderDiskCache>(cacheFolder.path()));
-        const QString india = QStringLiteral("/flags/w40/in.png");
-        const QString kosovo = QStringLiteral("/flags/w40/xk.png");
-        f.server().setStaticFile(india, pngOf(Qt::darkYellow), "image/png");
-        f.server().setStaticFile(kosovo, pngOf(Qt::blue), "image/png");
-        const QList<CountryEntry> entries = countryDropDownEntries();
-        const auto kosovoAt =
-            std::find_if(entries.begin(), entries.end(),
-                         [](const CountryEntry& entry) { return entry.code == QLatin1String("XK"); }) -
-            entries.begin();
+        const QList<CountryEntry>& entries = countryDropDownEntries();
         {
             CountryDropDownWidget first({}, entries, QStringLiteral("+1"));
-            QTRY_COMPARE(first.flagShownAt(0), QStringLiteral("image"));
-            QTRY_COMPARE(first.flagShownAt(static_cast<int>(kosovoAt)), QStringLiteral("image"));
+            QTRY_VERIFY_WITH_TIMEOUT(showsEveryFlag(first), 30000);
         }
-        QCOMPARE(f.server().countFor(india), 1);
+        const QList<StandInRequest> fetched = flagRequests(f.server());
+        QSet<QString> paths;
+        for (const StandInRequest& request : fetched) {
+            paths.insert(request.path);
+            // A flag request carries nothing of a session.
+            QVERIFY(!request.hasHeader("Authorization"));
+            for (const auto& [name, value] : request.headers)
+                QVERIFY2(!value.contains("left-over-token"), name.constData());
+        }
+        QCOMPARE(fetched.size(), entries.size());
+        QCOMPARE(paths.size(), entries.size());
+        QVERIFY(paths.contains(QStringLiteral("/flags/w40/in.png")));
+
+        f.server().clearRequests();
+        {
+            CountryDropDownWidget second({}, entries, QStringLiteral("+91"));
+            QTRY_VERIFY_WITH_TIMEOUT(showsEveryFlag(second), 30000);
+        }
+        // The next run of the app: a cache of its own over the same folder.
+        cache.reopen();
+        {
+            CountryDropDownWidget afterRestart({}, entries, std::nullopt);
+            QTRY_VERIFY_WITH_TIMEOUT(showsEveryFlag(afterRestart), 30000);
+        }
+        QCOMPARE(flagRequests(f.server()).size(), 0);
+    }
+
+    void aFlagThatDidNotArriveIsAskedForAgain_data() {
+        QTest::addColumn<int>("status");
+        QTest::newRow("not found") << 404;
+        // Qt's own rules would keep a "gone" answer for as long as its headers say.
+        QTest::newRow("gone, with a year's caching headers") << 410;
+        QTest::newRow("server error") << 500;
+    }
+
+    void aFlagThatDidNotArriveIsAskedForAgain() {
+        QFETCH(int, status);
+        SigninFixture f;
+        flagsFromTheStandIn(f);
+        const QString india = QStringLiteral("/flags/w40/in.png");
+        const QString kosovo = QStringLiteral("/flags/w40/xk.png");
+        f.server().setFault(india, StandInFault::withStatus(status, 1));
+        const QList<CountryEntry> entries = twoCountries();
+        {
+            CountryDropDownWidget first({}, entries, std::nullopt);
+            QTRY_COMPARE(first.flagShownAt(1), QStringLiteral("image"));
+            QTRY_COMPARE(f.server().countFor(india), 1);
+            QTRY_VERIFY(first.findChildren<QNetworkReply*>().isEmpty());
+            QCOMPARE(first.flagShownAt(0), QStringLiteral("emoji"));
+        }
+        {
+            CountryDropDownWidget second({}, entries, std::nullopt);
+            QTRY_COMPARE(second.flagShownAt(0), QStringLiteral("image"));
+            QCOMPARE(second.flagShownAt(1), QStringLiteral("image"));
+        }
+        QCOMPARE(f.server().countFor(india), 2);
         QCOMPARE(f.server().countFor(kosovo), 1);
-        // The flag request carries nothing of a session.
-        QVERIFY(!f.server().lastRequestFor(india)->hasHeader("Authorization"));
+    }
+
+    void aDamagedFlagOnDiskIsFetchedAfresh() {
+        SigninFixture f;
+        FolderDiskCache& cache = flagsFromTheStandIn(f);
+        const QUrl india(BuildConfig::current().flagImageHost.toString() + QStringLiteral("w40/in.png"));
+        cache.keep(india, QByteArrayLiteral("not a picture"));
+        const QList<CountryEntry> entries = twoCountries();
+        {
+            CountryDropDownWidget first({}, entries, std::nullopt);
+            QTRY_COMPARE(first.flagShownAt(0), QStringLiteral("image"));
+        }
+        QCOMPARE(f.server().countFor(india.path()), 1);
+        {
+            CountryDropDownWidget second({}, entries, std::nullopt);
+            QTRY_COMPARE(second.flagShownAt(0), QStringLiteral("image"));
+        }
+        QCOMPARE(f.server().countFor(india.path()), 1);
     }
 };
 

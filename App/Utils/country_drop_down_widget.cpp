@@ -90,17 +90,31 @@ void CountryDropDownWidget::loadFlag(int index, const QString& code) {
         return;
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
-    // Through the disk cache: a flag is fetched once, not again for every drop-down.
-    QNetworkReply* reply =
-        m_network->get(imageRequest(QUrl(base + QStringLiteral("w40/") + lower + QStringLiteral(".png"))));
+    fetchFlag(index, QUrl(base + QStringLiteral("w40/") + lower + QStringLiteral(".png")), true);
+}
+
+void CountryDropDownWidget::fetchFlag(int index, const QUrl& url, bool allowCache) {
+    // A flag kept on disk is shown without asking the server, so a second drop-down, and the next run of
+    // the app, fetch none of them again.
+    QNetworkReply* reply = m_network->get(allowCache ? cacheFirstImageRequest(*m_network, url) : imageRequest(url));
+    // The combo goes first when the widget closes; a reply that still finishes then changes nothing.
     QPointer<QComboBox> combo(m_combo);
-    connect(reply, &QNetworkReply::finished, this, [reply, combo, index] {
+    connect(reply, &QNetworkReply::finished, this, [this, combo, reply, index, url, allowCache] {
         reply->deleteLater();
-        if (!combo || reply->error() != QNetworkReply::NoError)
+        if (!combo)
             return;
         QPixmap flag;
-        if (!flag.loadFromData(reply->readAll(), "PNG"))
+        const bool good = reply->error() == QNetworkReply::NoError &&
+                          reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200 &&
+                          flag.loadFromData(reply->readAll(), "PNG");
+        if (!good) {
+            // Whatever was kept of a bad answer goes, so that the next drop-down asks again; a damaged
+            // copy on disk is fetched afresh once.
+            forgetImage(*m_network, url);
+            if (allowCache && cameFromCache(*reply))
+                fetchFlag(index, url, false);
             return;
+        }
         combo->setItemIcon(index, QIcon(flag));
         combo->setItemText(index, combo->itemData(index, kDialRole).toString());
         combo->setItemData(index, QStringLiteral("image"), kFlagShownRole);

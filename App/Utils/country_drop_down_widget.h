@@ -11,6 +11,7 @@
 class QComboBox;
 class QNetworkAccessManager;
 class QNetworkReply;
+class QUrl;
 
 // One row of the country table.
 struct CountryEntry {
@@ -39,6 +40,7 @@ public:
 
 private:
     void loadFlag(int index, const QString& code);
+    void fetchFlag(int index, const QUrl& url, bool allowCache);
 
     std::function<void(const QString&)> m_onChanged;
     QComboBox* m_combo;

@@ -52,6 +52,27 @@ QNetworkRequest imageRequest(const QUrl& url) {
     return request;
 }
 
+QNetworkRequest cacheFirstImageRequest(QNetworkAccessManager& network, const QUrl& url) {
+    QNetworkRequest request = imageRequest(url);
+    // Only a kept 200 counts: a redirect or an error answer the cache may hold is asked for again.
+    QAbstractNetworkCache* cache = network.cache();
+    const QNetworkCacheMetaData kept = cache ? cache->metaData(url) : QNetworkCacheMetaData();
+    if (kept.isValid() && kept.attributes().value(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200)
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysCache);
+    return request;
+}
+
+bool cameFromCache(const QNetworkReply& reply) {
+    return reply.attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool() ||
+           reply.request().attribute(QNetworkRequest::CacheLoadControlAttribute).toInt() ==
+               QNetworkRequest::AlwaysCache;
+}
+
+void forgetImage(QNetworkAccessManager& network, const QUrl& url) {
+    if (QAbstractNetworkCache* cache = network.cache())
+        cache->remove(url);
+}
+
 NetworkImageLabel::NetworkImageLabel(QWidget* parent)
     : QLabel(parent)
     , m_network(newImageNetwork(this)) {

@@ -1,6 +1,7 @@
 #include "stand_in_sample_data.h"
 
 #include "stand_in_chat.h"
+#include "stand_in_flag_actions.h"
 #include "stand_in_home_actions.h"
 #include "stand_in_server.h"
 #include "stand_in_settings_actions.h"
@@ -34,6 +35,7 @@ void installStandInSampleData(StandInServer& server) {
     // After sign-in's: the counters here are worked out from this day of appointments.
     installHomeServicesActions(server);
     installSignupActions(server);
+    installFlagImages(server);
     installTicketActions(server);
     // After the home screen's: the chat's history replaces theirs.
     installChatActions(server);

@@ -214,6 +214,10 @@ void StandInServer::setStaticFile(const QString& path, const QByteArray& content
     m_files.insert(path, StandInReply::raw(content, contentType));
 }
 
+void StandInServer::setFileFolder(const QString& prefix, StandInHandler handler) {
+    m_folders.insert(prefix, std::move(handler));
+}
+
 void StandInServer::setFault(const QString& key, const StandInFault& fault) {
     m_faults.insert(key, fault);
 }
@@ -284,6 +288,9 @@ StandInReply StandInServer::answer(const StandInRequest& request) const {
         const auto file = m_files.constFind(request.path);
         if (file != m_files.cend())
             return *file;
+        for (auto folder = m_folders.cbegin(); folder != m_folders.cend(); ++folder)
+            if (request.path.startsWith(folder.key()))
+                return folder.value()(request);
     }
     StandInReply notFound = StandInReply::refusal(QStringLiteral("Not found"));
     notFound.status = 404;

@@ -91,6 +91,9 @@ public:
     void addChatAction(const QString& action, StandInHandler handler);
     // A file served at `path` (GET), e.g. a profile image to download.
     void setStaticFile(const QString& path, const QByteArray& content, const QByteArray& contentType);
+    // Files under the folder `prefix` ("/flags/"), each made by `handler` from its request; a static file
+    // of the same path comes first.
+    void setFileFolder(const QString& prefix, StandInHandler handler);
 
     // Faults by action name, or by path ("/", a static file) outside the API.
     void setFault(const QString& key, const StandInFault& fault);
@@ -154,6 +157,7 @@ private:
     quint16 m_port = 0;
     QHash<QString, Route> m_actions;
     QHash<QString, StandInReply> m_files;
+    QHash<QString, StandInHandler> m_folders;
     QHash<QString, StandInFault> m_faults;
     QHash<QString, QList<Held>> m_held; // a key is held while it has an entry, even an empty one
     QList<StandInRequest> m_requests;

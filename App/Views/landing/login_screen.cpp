@@ -213,6 +213,7 @@ QCoro::Task<> LoginScreen::openHome() {
 }
 
 void LoginScreen::handlePress() {
-    // The in-app sign-up: its form creates the account and confirms both codes, then returns here.
-    ContextExtension::navigationPush(this, QStringLiteral("/sign_up_screen_new"));
+    // The in-app sign-up: the onboarding pages, then the form that creates the account and confirms both
+    // codes, then back here.
+    ContextExtension::navigationPush(this, QStringLiteral("/pc_signup_screen"));
 }

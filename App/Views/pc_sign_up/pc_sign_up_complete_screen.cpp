@@ -4,6 +4,7 @@
 #include "Utils/custom_cursor_animator_widget.h"
 #include "Utils/flow_layout.h"
 #include "Utils/gradient_button.h"
+#include "Utils/navigator.h"
 #include "Utils/network_image.h"
 #include "Utils/particle_screen.h"
 #include "Utils/screen_units.h"
@@ -151,8 +152,16 @@ PcSignUpCompleteScreen::PcSignUpCompleteScreen(QWidget* parent)
                                   QStringLiteral("♥")));
     column->addWidget(steps);
 
-    // Nothing to open yet: the button is for show.
-    auto* dashboard = new GradientButton(QStringLiteral("🚀 Go To Dashboard ➜"), {});
+    // Onboarding ends in the account form itself; its pages go, so that the form's way back is the
+    // sign-in screen the chain started from.
+    auto* dashboard = new GradientButton(QStringLiteral("🚀 Go To Dashboard ➜"), [] {
+        Navigator* navigator = Navigator::root();
+        if (!navigator)
+            return;
+        navigator->pushNamedAndRemoveUntil(QStringLiteral("/sign_up_screen_new"), [](const RouteSettings& route) {
+            return route.name == QLatin1String("/landing_screen");
+        });
+    });
     dashboard->setObjectName(QStringLiteral("goToDashboardButton"));
     dashboard->setAccessibleName(QStringLiteral(" Go To Dashboard "));
     dashboard->setMinimumHeight(48);
