@@ -8,10 +8,18 @@
 #include "Services/store_home.h"
 #include "Utils/logging.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QFuture>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QPromise>
+#include <QThreadPool>
 
+#include <qcoro/qcorofuture.h>
+
+#include <memory>
 #include <tuple>
 
 namespace {
@@ -37,11 +45,24 @@ std::string_view view(QLatin1StringView key) {
 
 namespace {
 
-// Only a recording the app made is deleted with its queue entry; a file found elsewhere stays.
+// Only a recording the app made is deleted with its queue entry; a file found elsewhere stays. Unlinking a
+// recording of some megabytes can take tens of milliseconds on a busy disk, and a queue run deletes a
+// hundred in a row, so the unlink runs on a pool thread while the caller waits without blocking the loop.
 QCoro::Task<> deleteOwnRecording(QString path) {
     toLog(path, QStringLiteral("Triggered for delete =>"));
-    RecordingsFolder::remove(path);
-    co_return;
+    if (!RecordingsFolder::holds(path)) {
+        toLog(QStringLiteral("Not a recording of the app; kept"));
+        co_return;
+    }
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    auto promise = std::make_shared<QPromise<void>>();
+    QFuture<void> done = promise->future();
+    QThreadPool::globalInstance()->start([promise, canonical] {
+        promise->start();
+        QFile::remove(canonical);
+        promise->finish();
+    });
+    co_await done;
 }
 
 } // namespace
