@@ -42,7 +42,7 @@ void click(SigninScreensFixture& f, const QString& name) {
 }
 
 // A recording made here that waits for upload.
-void queueRecording(SigninScreensFixture& f) {
+void queueRecording() {
     // In the app's own recordings folder, the only place whose files a log-out may delete.
     const QString path = QDir(RecordingsFolder::path().value()).filePath(QStringLiteral("audio-1.m4a"));
     QFile file(path);
@@ -317,7 +317,7 @@ private slots:
         SigninScreensFixture f;
         f.storeToken(kToken);
         f.storePin(QStringLiteral("2468"));
-        queueRecording(f);
+        queueRecording();
         const QString recording =
             getIt<HiveServices>().pendingUploads().getPendingUploadAudios().first().recordedPath.value();
         // "Log Out" in the forgotten-passcode alert, then the answer to the discard question.

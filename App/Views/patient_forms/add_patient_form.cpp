@@ -152,7 +152,6 @@ QWidget* AddPatientForm::buildSearchRow() {
 }
 
 void AddPatientForm::build() {
-    const LocalDatas& session = getIt<LocalDatas>();
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("addPatientScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
@@ -172,43 +171,16 @@ void AddPatientForm::build() {
     column->addWidget(buildSearchRow());
     if (!m_inputs.isDictate) {
         auto* row = new QHBoxLayout;
-        m_conversationToggle = new QPushButton(QStringLiteral("Conversation"), body);
-        m_conversationToggle->setObjectName(QStringLiteral("conversationToggleButton"));
-        m_dictateToggle = new QPushButton(QStringLiteral("Dictate"), body);
-        m_dictateToggle->setObjectName(QStringLiteral("dictateToggleButton"));
-        auto* group = new QButtonGroup(body);
-        int id = 0;
-        for (QPushButton* part : {m_conversationToggle, m_dictateToggle}) {
-            part->setCheckable(true);
-            part->setCursor(Qt::PointingHandCursor);
-            group->addButton(part, id++);
-            row->addWidget(part);
-        }
-        m_conversationToggle->setChecked(true);
-        connect(group, &QButtonGroup::idClicked, this, [this](int index) { setRecordType(index); });
-        row->addStretch();
+        const patient_form::RecordTypeToggles toggles =
+            patient_form::recordTypeToggles(row, body, this, [this](int index) { setRecordType(index); });
+        m_conversationToggle = toggles.conversation;
+        m_dictateToggle = toggles.dictate;
         column->addLayout(row);
     }
 
-    DecoratedTextFieldOptions name;
-    name.name = QStringLiteral("patientName");
-    name.label = QStringLiteral("Patient Name/ File Name");
-    name.keyboard = KeyboardKind::Name;
-    name.validator = [](const QString& text) { return Validators::validateName(text, QStringLiteral("Patient Name")); };
-    m_name = new DecoratedTextField(std::move(name), body);
-    m_name->setText(patient_form::defaultPatientName(Clock::now()));
-    m_formState->add(m_name, m_name);
+    m_name = patient_form::nameField(*m_formState, std::nullopt, body);
     column->addWidget(m_name);
-
-    DecoratedTextFieldOptions age;
-    age.name = QStringLiteral("patientAge");
-    age.label = QStringLiteral("Enter Age (Optional)");
-    age.keyboard = KeyboardKind::Number;
-    age.validator = &patient_form::validateAge;
-    m_age = new DecoratedTextField(std::move(age), body);
-    m_age->lineEdit()->setValidator(
-        new patient_form::CharacterFilter(QRegularExpression(QStringLiteral("^[0-9]$")), m_age));
-    m_formState->add(m_age, m_age);
+    m_age = patient_form::ageField(*m_formState, body);
     column->addWidget(m_age);
 
     auto* genderRow = new QHBoxLayout;
@@ -232,10 +204,7 @@ void AddPatientForm::build() {
     auto* typeRow = new QHBoxLayout;
     typeRow->addWidget(
         patient_form::formLabel(QStringLiteral("Patient Type :  "), QStringLiteral("patientTypeLabel"), body));
-    m_patientTypeBox = new QComboBox(body);
-    m_patientTypeBox->setObjectName(QStringLiteral("patientTypeComboBox"));
-    m_patientTypeBox->setAccessibleName(QStringLiteral("Patient Type"));
-    m_patientTypeBox->addItems(session.patientTypes);
+    m_patientTypeBox = patient_form::patientTypeBox(body);
     connect(m_patientTypeBox, &QComboBox::activated, this, [this](int index) {
         const QString chosen = m_patientTypeBox->itemText(index);
         if (chosen.isEmpty())
@@ -247,31 +216,21 @@ void AddPatientForm::build() {
     typeRow->addWidget(m_patientTypeBox, 1);
     column->addLayout(typeRow);
 
-    m_dateField = patient_form::pickerField(
-        QStringLiteral("appointmentDate"), QStringLiteral("Appointment Date"),
-        QStringLiteral(":/visit_forms/calendar.svg"),
+    m_dateField = patient_form::appointmentDateField(
         [this] {
             auto task = chooseDate();
             Q_UNUSED(task);
         },
         body);
     column->addWidget(m_dateField);
-    m_timeField = patient_form::pickerField(
-        QStringLiteral("appointmentTime"), QStringLiteral("Appointment Time"),
-        QStringLiteral(":/visit_forms/clock.svg"),
+    m_timeField = patient_form::appointmentTimeField(
         [this] {
             auto task = chooseTime();
             Q_UNUSED(task);
         },
         body);
     column->addWidget(m_timeField);
-
-    DecoratedTextFieldOptions reason;
-    reason.name = QStringLiteral("visitReason");
-    reason.label = QStringLiteral("Enter Reason for Visit");
-    reason.validator = &patient_form::validateReason;
-    m_reason = new DecoratedTextField(std::move(reason), body);
-    m_formState->add(m_reason, m_reason);
+    m_reason = patient_form::reasonField(*m_formState, body);
     column->addWidget(m_reason);
 
     m_templateLabel = patient_form::formLabel(QStringLiteral("Template :"), QStringLiteral("templateLabel"), body);
@@ -286,12 +245,8 @@ void AddPatientForm::build() {
     customRow->setContentsMargins(0, 0, 0, 0);
     customRow->addWidget(patient_form::formLabel(QStringLiteral("Custom Template :"),
                                                  QStringLiteral("customTemplateLabel"), m_customRow));
-    m_custom = new QComboBox(m_customRow);
-    m_custom->setObjectName(QStringLiteral("customTemplateComboBox"));
-    m_custom->setAccessibleName(QStringLiteral("Custom Template"));
+    m_custom = patient_form::customTemplateBox(m_customRow);
     m_custom->setPlaceholderText(QStringLiteral("Select Template"));
-    for (const TemplateModel& model : session.templates)
-        m_custom->addItem(model.template_name);
     m_custom->setCurrentIndex(-1);
     connect(m_custom, &QComboBox::activated, this, [this](int index) { m_customTemplate = m_custom->itemText(index); });
     customRow->addWidget(m_custom, 1);
@@ -313,11 +268,10 @@ void AddPatientForm::build() {
     column->addStretch();
     scroll->setWidget(body);
 
-    for (DecoratedTextField* field : {m_name, m_age, m_reason})
-        connect(field->lineEdit(), &QLineEdit::returnPressed, this, [this] {
-            auto task = save();
-            Q_UNUSED(task);
-        });
+    patient_form::saveOnEnter({m_name, m_age, m_reason}, this, [this] {
+        auto task = save();
+        Q_UNUSED(task);
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -345,8 +299,7 @@ void AddPatientForm::render() {
     m_female->setChecked(m_genderIndex == 1);
     m_patientTypeBox->setPlaceholderText(m_patientType);
     m_patientTypeBox->setCurrentIndex(m_patientTypeBox->findText(m_patientType));
-    m_dateField->setText(DateTypes::toDisplayDate(QDateTime(m_date, QTime(0, 0))));
-    m_timeField->setText(QLocale::system().toString(m_time, QLocale::ShortFormat));
+    patient_form::showAppointmentDateTime(m_dateField, m_timeField, m_date, m_time);
     const bool chipInRange = m_chip && *m_chip >= 0 && *m_chip < m_generalTemplates.size();
     m_chips->setSelected(chipInRange ? m_chip : std::nullopt);
     m_customRow->setVisible(!state.templateModel && !getIt<LocalDatas>().templates.isEmpty() && !chipInRange);
@@ -452,16 +405,11 @@ void AddPatientForm::picked(const SearchPatientModel& patient) {
 QCoro::Task<> AddPatientForm::save() {
     if (m_saving || !m_formState->validate())
         co_return;
-    if (!patient_form::recordingReadable(m_inputs.recordingPath)) {
-        toLog(QStringLiteral("the recording to save is missing or unreadable; nothing was saved"),
-              QStringLiteral("AddPatientForm "));
-        ContextExtension::toSnack(this, QString(PcAppointmentBloc::kFileMissing));
+    if (patient_form::recordingMissing(this, m_inputs.recordingPath, QStringLiteral("AddPatientForm ")))
         co_return;
-    }
     QPointer self(this);
     m_saving = true;
     const DialogHandle loader = ContextExtension::showPopUpLoader(this);
-    const LocalDatas& session = getIt<LocalDatas>();
     patient_form::FormValues values;
     values.name = m_name->text();
     values.age = m_age->text();
@@ -470,9 +418,7 @@ QCoro::Task<> AddPatientForm::save() {
     values.date = m_date;
     values.time = patient_form::appointmentTime(m_time, false);
     values.patientType = m_patientType;
-    values.templateChoice = patient_form::chooseTemplate(
-        session.isInternetOn, m_chip, m_generalTemplates, m_customTemplate, session.templates,
-        session.userInfo ? std::optional(session.userInfo->defprompt_id) : std::nullopt);
+    values.templateChoice = patient_form::sessionTemplateChoice(m_chip, m_generalTemplates, m_customTemplate);
     StartUploadEvent event;
     event.addPatient = patient_form::buildAddPatient(values);
     patient_form::logPatientData(event.addPatient.toJson(), QStringLiteral("Provided Data"));
@@ -485,15 +431,12 @@ QCoro::Task<> AddPatientForm::save() {
     if (!self)
         co_return;
     loader.close();
-    ContextExtension::toGradientSnack(this, QStringLiteral("Audio will be uploaded soon!"));
-    ContextExtension::navigationPushRemoveUntil(this, QStringLiteral("/home"));
+    patient_form::leaveForHome(this);
 }
 
 QCoro::Task<> AddPatientForm::chooseDate() {
     QPointer self(this);
-    const QDate today = Clock::now().date();
-    const std::optional<QDate> chosen = co_await patient_form::pickDate(
-        this, m_date, patient_form::firstPickableDay(today), patient_form::lastPickableDay(today));
+    const std::optional<QDate> chosen = co_await patient_form::pickAppointmentDate(this, m_date);
     if (!self || !chosen)
         co_return;
     m_date = *chosen;
@@ -505,11 +448,10 @@ QCoro::Task<> AddPatientForm::chooseDate() {
 
 QCoro::Task<> AddPatientForm::chooseTime() {
     QPointer self(this);
-    const QTime now = Clock::now().time();
-    const std::optional<QTime> chosen = co_await patient_form::pickTime(this, QTime(now.hour(), now.minute()));
+    const std::optional<QTime> chosen = co_await patient_form::pickAppointmentTime(this);
     if (!self || !chosen)
         co_return;
-    m_time = QTime(chosen->hour(), chosen->minute());
+    m_time = *chosen;
     ChangeAppointmentTime event;
     event.time = m_time;
     m_bloc->add(event);

@@ -1,18 +1,30 @@
 #include "Views/patient_forms/patient_form_parts.h"
 
+#include "Bloc/home_screen_pc/pc_appointment_bloc.h"
 #include "Services/local_datas.h"
+#include "Services/service_registry.h"
 #include "Utils/app_colors.h"
+#include "Utils/app_validators.h"
 #include "Utils/confirm.h"
+#include "Utils/context_extension.h"
+#include "Utils/date_extensions.h"
 #include "Utils/decorated_text_field.h"
+#include "Utils/delays.h"
+#include "Utils/form_state.h"
 #include "Utils/kit_icons.h"
+#include "Utils/logging.h"
 
 #include <QAction>
+#include <QBoxLayout>
+#include <QButtonGroup>
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -190,6 +202,137 @@ QWidget* formLabel(const QString& text, const QString& objectName, QWidget* pare
     font.setBold(true);
     label->setFont(font);
     return label;
+}
+
+DecoratedTextField* nameField(FormState& form, const std::optional<QString>& allowed, QWidget* parent) {
+    DecoratedTextFieldOptions options;
+    options.name = QStringLiteral("patientName");
+    options.label = QStringLiteral("Patient Name/ File Name");
+    options.keyboard = KeyboardKind::Name;
+    options.validator = [](const QString& text) {
+        return Validators::validateName(text, QStringLiteral("Patient Name"));
+    };
+    auto* field = new DecoratedTextField(std::move(options), parent);
+    if (allowed)
+        field->lineEdit()->setValidator(new CharacterFilter(QRegularExpression(*allowed), field));
+    field->setText(defaultPatientName(Clock::now()));
+    form.add(field, field);
+    return field;
+}
+
+DecoratedTextField* ageField(FormState& form, QWidget* parent) {
+    DecoratedTextFieldOptions options;
+    options.name = QStringLiteral("patientAge");
+    options.label = QStringLiteral("Enter Age (Optional)");
+    options.keyboard = KeyboardKind::Number;
+    options.validator = &validateAge;
+    auto* field = new DecoratedTextField(std::move(options), parent);
+    field->lineEdit()->setValidator(new CharacterFilter(QRegularExpression(QStringLiteral("^[0-9]$")), field));
+    form.add(field, field);
+    return field;
+}
+
+DecoratedTextField* reasonField(FormState& form, QWidget* parent) {
+    DecoratedTextFieldOptions options;
+    options.name = QStringLiteral("visitReason");
+    options.label = QStringLiteral("Enter Reason for Visit");
+    options.validator = &validateReason;
+    auto* field = new DecoratedTextField(std::move(options), parent);
+    form.add(field, field);
+    return field;
+}
+
+void saveOnEnter(std::initializer_list<DecoratedTextField*> fields, QObject* receiver, std::function<void()> save) {
+    for (DecoratedTextField* field : fields)
+        QObject::connect(field->lineEdit(), &QLineEdit::returnPressed, receiver, save);
+}
+
+DecoratedTextField* appointmentDateField(std::function<void()> pick, QWidget* parent) {
+    return pickerField(QStringLiteral("appointmentDate"), QStringLiteral("Appointment Date"),
+                       QStringLiteral(":/visit_forms/calendar.svg"), std::move(pick), parent);
+}
+
+DecoratedTextField* appointmentTimeField(std::function<void()> pick, QWidget* parent) {
+    return pickerField(QStringLiteral("appointmentTime"), QStringLiteral("Appointment Time"),
+                       QStringLiteral(":/visit_forms/clock.svg"), std::move(pick), parent);
+}
+
+void showAppointmentDateTime(DecoratedTextField* dateField, DecoratedTextField* timeField, QDate date, QTime time) {
+    if (dateField)
+        dateField->setText(DateTypes::toDisplayDate(QDateTime(date, QTime(0, 0))));
+    if (timeField)
+        timeField->setText(QLocale::system().toString(time, QLocale::ShortFormat));
+}
+
+QCoro::Task<std::optional<QDate>> pickAppointmentDate(QWidget* context, QDate current) {
+    const QDate today = Clock::now().date();
+    co_return co_await pickDate(context, current, firstPickableDay(today), lastPickableDay(today));
+}
+
+QCoro::Task<std::optional<QTime>> pickAppointmentTime(QWidget* context) {
+    const QTime now = Clock::now().time();
+    const std::optional<QTime> chosen = co_await pickTime(context, QTime(now.hour(), now.minute()));
+    if (!chosen)
+        co_return std::nullopt;
+    co_return QTime(chosen->hour(), chosen->minute());
+}
+
+RecordTypeToggles recordTypeToggles(QBoxLayout* row, QWidget* parent, QObject* receiver,
+                                    std::function<void(int)> chosen) {
+    RecordTypeToggles toggles;
+    toggles.conversation = new QPushButton(QStringLiteral("Conversation"), parent);
+    toggles.conversation->setObjectName(QStringLiteral("conversationToggleButton"));
+    toggles.dictate = new QPushButton(QStringLiteral("Dictate"), parent);
+    toggles.dictate->setObjectName(QStringLiteral("dictateToggleButton"));
+    auto* group = new QButtonGroup(parent);
+    int id = 0;
+    for (QPushButton* part : {toggles.conversation, toggles.dictate}) {
+        part->setCheckable(true);
+        part->setCursor(Qt::PointingHandCursor);
+        group->addButton(part, id++);
+        row->addWidget(part);
+    }
+    toggles.conversation->setChecked(true);
+    QObject::connect(group, &QButtonGroup::idClicked, receiver, std::move(chosen));
+    row->addStretch();
+    return toggles;
+}
+
+QComboBox* patientTypeBox(QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QStringLiteral("patientTypeComboBox"));
+    box->setAccessibleName(QStringLiteral("Patient Type"));
+    box->addItems(getIt<LocalDatas>().patientTypes);
+    return box;
+}
+
+QComboBox* customTemplateBox(QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QStringLiteral("customTemplateComboBox"));
+    box->setAccessibleName(QStringLiteral("Custom Template"));
+    for (const TemplateModel& model : getIt<LocalDatas>().templates)
+        box->addItem(model.template_name);
+    return box;
+}
+
+TemplateChoice sessionTemplateChoice(std::optional<int> chip, const QList<TemplateModel>& general,
+                                     const std::optional<QString>& custom) {
+    const LocalDatas& session = getIt<LocalDatas>();
+    return chooseTemplate(session.isInternetOn, chip, general, custom, session.templates,
+                          session.userInfo ? std::optional(session.userInfo->defprompt_id) : std::nullopt);
+}
+
+bool recordingMissing(QWidget* context, const QString& path, const QString& source) {
+    if (recordingReadable(path))
+        return false;
+    toLog(QStringLiteral("the recording to save is missing or unreadable; nothing was saved"), source);
+    ContextExtension::toSnack(context, QString(PcAppointmentBloc::kFileMissing));
+    return true;
+}
+
+void leaveForHome(QWidget* context) {
+    ContextExtension::toGradientSnack(context, QStringLiteral("Audio will be uploaded soon!"));
+    ContextExtension::navigationPushRemoveUntil(context, QStringLiteral("/home"));
 }
 
 } // namespace patient_form

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Bloc/add_appointment/patient_form_rules.h"
 #include "Models/template_model.h"
 
 #include <QDate>
@@ -16,7 +17,10 @@
 #include <optional>
 
 class DecoratedTextField;
+class FormState;
+class QBoxLayout;
 class QButtonGroup;
+class QComboBox;
 class QPushButton;
 
 // Pieces the patient form beside a recording and the add-patient page build alike.
@@ -73,5 +77,45 @@ std::optional<int> chipAfterTap(std::optional<int> selected, int tapped, bool ha
 
 // A bold label in the form's type.
 QWidget* formLabel(const QString& text, const QString& objectName, QWidget* parent);
+
+// The patient's name, prefilled with a name for the recording; `allowed`, when given, is the character
+// filter it types through.
+DecoratedTextField* nameField(FormState& form, const std::optional<QString>& allowed, QWidget* parent);
+// The optional age, digits only.
+DecoratedTextField* ageField(FormState& form, QWidget* parent);
+DecoratedTextField* reasonField(FormState& form, QWidget* parent);
+// Enter in any of `fields` runs `save`, as the Save button would.
+void saveOnEnter(std::initializer_list<DecoratedTextField*> fields, QObject* receiver, std::function<void()> save);
+
+// The appointment's date and time fields, and what they show.
+DecoratedTextField* appointmentDateField(std::function<void()> pick, QWidget* parent);
+DecoratedTextField* appointmentTimeField(std::function<void()> pick, QWidget* parent);
+void showAppointmentDateTime(DecoratedTextField* dateField, DecoratedTextField* timeField, QDate date, QTime time);
+// The calendar over the pickable days, starting at `current`.
+QCoro::Task<std::optional<QDate>> pickAppointmentDate(QWidget* context, QDate current);
+// The time entry starting now; the chosen time to the minute.
+QCoro::Task<std::optional<QTime>> pickAppointmentTime(QWidget* context);
+
+struct RecordTypeToggles {
+    QPushButton* conversation = nullptr;
+    QPushButton* dictate = nullptr;
+};
+// "Conversation" and "Dictate" as two exclusive toggles added to `row`, conversation first and on;
+// `chosen` gets 0 or 1 on a click.
+RecordTypeToggles recordTypeToggles(QBoxLayout* row, QWidget* parent, QObject* receiver,
+                                    std::function<void(int)> chosen);
+
+// The drop-downs filled from the session: the patient types and the custom templates' names.
+QComboBox* patientTypeBox(QWidget* parent);
+QComboBox* customTemplateBox(QWidget* parent);
+
+// The template a save sends, from the session's connectivity, templates and provider default.
+TemplateChoice sessionTemplateChoice(std::optional<int> chip, const QList<TemplateModel>& general,
+                                     const std::optional<QString>& custom);
+
+// Whether the recording to save is gone; if so it is logged under `source` and the user is told.
+bool recordingMissing(QWidget* context, const QString& path, const QString& source);
+// The end of a save: the upload is promised and the home screen shown.
+void leaveForHome(QWidget* context);
 
 } // namespace patient_form

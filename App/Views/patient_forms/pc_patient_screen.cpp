@@ -210,36 +210,15 @@ void PcPatientScreen::buildForm() {
     column->setSpacing(12);
     column->addWidget(buildRecordTypeRow());
 
-    DecoratedTextFieldOptions name;
-    name.name = QStringLiteral("patientName");
-    name.label = QStringLiteral("Patient Name/ File Name");
-    name.keyboard = KeyboardKind::Name;
-    name.validator = [](const QString& text) { return Validators::validateName(text, QStringLiteral("Patient Name")); };
-    m_name = new DecoratedTextField(std::move(name), m_content);
-    m_name->lineEdit()->setValidator(
-        new patient_form::CharacterFilter(QRegularExpression(QStringLiteral("^[A-Za-z0-9 ]$")), m_name));
-    m_name->setText(patient_form::defaultPatientName(Clock::now()));
-    m_formState->add(m_name, m_name);
+    m_name = patient_form::nameField(*m_formState, QStringLiteral("^[A-Za-z0-9 ]$"), m_content);
     column->addWidget(m_name);
-
-    DecoratedTextFieldOptions age;
-    age.name = QStringLiteral("patientAge");
-    age.label = QStringLiteral("Enter Age (Optional)");
-    age.keyboard = KeyboardKind::Number;
-    age.validator = &patient_form::validateAge;
-    m_age = new DecoratedTextField(std::move(age), m_content);
-    m_age->lineEdit()->setValidator(
-        new patient_form::CharacterFilter(QRegularExpression(QStringLiteral("^[0-9]$")), m_age));
-    m_formState->add(m_age, m_age);
+    m_age = patient_form::ageField(*m_formState, m_content);
     column->addWidget(m_age);
 
     auto* choices = new QGridLayout;
     choices->addWidget(
         patient_form::formLabel(QStringLiteral("Patient Type"), QStringLiteral("patientTypeLabel"), m_content), 0, 0);
-    m_patientType = new QComboBox(m_content);
-    m_patientType->setObjectName(QStringLiteral("patientTypeComboBox"));
-    m_patientType->setAccessibleName(QStringLiteral("Patient Type"));
-    m_patientType->addItems(session.patientTypes);
+    m_patientType = patient_form::patientTypeBox(m_content);
     // "New Patient" is the start value even when the server's list lacks it.
     m_patientType->setPlaceholderText(kNewPatient);
     m_patientType->setCurrentIndex(session.patientTypes.indexOf(kNewPatient));
@@ -253,31 +232,21 @@ void PcPatientScreen::buildForm() {
     choices->addWidget(m_gender, 1, 1);
     column->addLayout(choices);
 
-    m_dateField = patient_form::pickerField(
-        QStringLiteral("appointmentDate"), QStringLiteral("Appointment Date"),
-        QStringLiteral(":/visit_forms/calendar.svg"),
+    m_dateField = patient_form::appointmentDateField(
         [this] {
             auto task = chooseDate();
             Q_UNUSED(task);
         },
         m_content);
     column->addWidget(m_dateField);
-    m_timeField = patient_form::pickerField(
-        QStringLiteral("appointmentTime"), QStringLiteral("Appointment Time"),
-        QStringLiteral(":/visit_forms/clock.svg"),
+    m_timeField = patient_form::appointmentTimeField(
         [this] {
             auto task = chooseTime();
             Q_UNUSED(task);
         },
         m_content);
     column->addWidget(m_timeField);
-
-    DecoratedTextFieldOptions reason;
-    reason.name = QStringLiteral("visitReason");
-    reason.label = QStringLiteral("Enter Reason for Visit");
-    reason.validator = &patient_form::validateReason;
-    m_reason = new DecoratedTextField(std::move(reason), m_content);
-    m_formState->add(m_reason, m_reason);
+    m_reason = patient_form::reasonField(*m_formState, m_content);
     column->addWidget(m_reason);
 
     column->addWidget(buildTemplateRows());
@@ -301,12 +270,10 @@ void PcPatientScreen::buildForm() {
     column->addLayout(buttons);
     column->addStretch();
 
-    // Enter in a text field saves, as the Save button would.
-    for (DecoratedTextField* field : {m_name, m_age, m_reason})
-        connect(field->lineEdit(), &QLineEdit::returnPressed, this, [this] {
-            auto task = saveForm();
-            Q_UNUSED(task);
-        });
+    patient_form::saveOnEnter({m_name, m_age, m_reason}, this, [this] {
+        auto task = saveForm();
+        Q_UNUSED(task);
+    });
 }
 
 QWidget* PcPatientScreen::buildRecordTypeRow() {
@@ -320,21 +287,10 @@ QWidget* PcPatientScreen::buildRecordTypeRow() {
                                      QStringLiteral("selectedTypeLabel"), row));
         return row;
     }
-    m_conversationToggle = new QPushButton(QStringLiteral("Conversation"), row);
-    m_conversationToggle->setObjectName(QStringLiteral("conversationToggleButton"));
-    m_dictateToggle = new QPushButton(QStringLiteral("Dictate"), row);
-    m_dictateToggle->setObjectName(QStringLiteral("dictateToggleButton"));
-    auto* group = new QButtonGroup(row);
-    int id = 0;
-    for (QPushButton* part : {m_conversationToggle, m_dictateToggle}) {
-        part->setCheckable(true);
-        part->setCursor(Qt::PointingHandCursor);
-        group->addButton(part, id++);
-        layout->addWidget(part);
-    }
-    m_conversationToggle->setChecked(true);
-    connect(group, &QButtonGroup::idClicked, this, [this](int index) { setRecordType(index); });
-    layout->addStretch();
+    const patient_form::RecordTypeToggles toggles =
+        patient_form::recordTypeToggles(layout, row, this, [this](int index) { setRecordType(index); });
+    m_conversationToggle = toggles.conversation;
+    m_dictateToggle = toggles.dictate;
     return row;
 }
 
@@ -356,11 +312,7 @@ QWidget* PcPatientScreen::buildTemplateRows() {
     if (!session.templates.isEmpty()) {
         column->addWidget(
             patient_form::formLabel(QStringLiteral("Custom Template :"), QStringLiteral("customTemplateLabel"), rows));
-        m_custom = new QComboBox(rows);
-        m_custom->setObjectName(QStringLiteral("customTemplateComboBox"));
-        m_custom->setAccessibleName(QStringLiteral("Custom Template"));
-        for (const TemplateModel& model : session.templates)
-            m_custom->addItem(model.template_name);
+        m_custom = patient_form::customTemplateBox(rows);
         connect(m_custom, &QComboBox::activated, this, [this](int index) {
             m_customTemplate = m_custom->itemText(index);
             m_chip.reset();
@@ -400,10 +352,7 @@ void PcPatientScreen::render() {
     } else {
         m_content->setVisible(finished);
     }
-    if (m_dateField)
-        m_dateField->setText(DateTypes::toDisplayDate(QDateTime(m_date, QTime(0, 0))));
-    if (m_timeField)
-        m_timeField->setText(QLocale::system().toString(m_time, QLocale::ShortFormat));
+    patient_form::showAppointmentDateTime(m_dateField, m_timeField, m_date, m_time);
 }
 
 void PcPatientScreen::setRecordType(int index) {
@@ -459,17 +408,12 @@ QCoro::Task<> PcPatientScreen::saveForm() {
     if (!m_formState->validate())
         co_return;
     const auto* shown = std::get_if<PcShowAppointment>(&m_bloc->state());
-    if (shown && !patient_form::recordingReadable(shown->path)) {
-        toLog(QStringLiteral("the recording to save is missing or unreadable; nothing was saved"),
-              QStringLiteral("PcPatientScreen "));
-        ContextExtension::toSnack(this, QString(PcAppointmentBloc::kFileMissing));
+    if (shown && patient_form::recordingMissing(this, shown->path, QStringLiteral("PcPatientScreen ")))
         co_return;
-    }
     QPointer self(this);
     m_saving = true;
     const DialogHandle loader = ContextExtension::showPopUpLoader(this);
 
-    const LocalDatas& session = getIt<LocalDatas>();
     patient_form::FormValues values;
     values.name = m_name->text();
     values.age = m_age->text();
@@ -478,9 +422,8 @@ QCoro::Task<> PcPatientScreen::saveForm() {
     values.date = m_date;
     values.time = patient_form::appointmentTime(m_time, true);
     values.patientType = m_patientType->currentIndex() >= 0 ? m_patientType->currentText() : kNewPatient;
-    values.templateChoice = patient_form::chooseTemplate(
-        session.isInternetOn, m_chip, session.generalTemplates, m_customTemplate, session.templates,
-        session.userInfo ? std::optional(session.userInfo->defprompt_id) : std::nullopt);
+    values.templateChoice =
+        patient_form::sessionTemplateChoice(m_chip, getIt<LocalDatas>().generalTemplates, m_customTemplate);
     const AddPatient patient = patient_form::buildAddPatient(values);
     patient_form::logPatientData(patient.toJson(), QStringLiteral("Provided Data"));
 
@@ -511,12 +454,8 @@ QCoro::Task<> PcPatientScreen::saveDetails() {
     if (m_saving)
         co_return;
     const auto* shown = std::get_if<PcShowAppointment>(&m_bloc->state());
-    if (shown && !patient_form::recordingReadable(shown->path)) {
-        toLog(QStringLiteral("the recording to save is missing or unreadable; nothing was saved"),
-              QStringLiteral("PcPatientScreen "));
-        ContextExtension::toSnack(this, QString(PcAppointmentBloc::kFileMissing));
+    if (shown && patient_form::recordingMissing(this, shown->path, QStringLiteral("PcPatientScreen ")))
         co_return;
-    }
     QPointer self(this);
     m_saving = true;
     const DialogHandle loader = ContextExtension::showPopUpLoader(this);
@@ -544,9 +483,7 @@ QCoro::Task<> PcPatientScreen::saveDetails() {
 
 QCoro::Task<> PcPatientScreen::chooseDate() {
     QPointer self(this);
-    const QDate today = Clock::now().date();
-    const std::optional<QDate> chosen = co_await patient_form::pickDate(
-        this, m_date, patient_form::firstPickableDay(today), patient_form::lastPickableDay(today));
+    const std::optional<QDate> chosen = co_await patient_form::pickAppointmentDate(this, m_date);
     if (!self || !chosen)
         co_return;
     m_date = *chosen;
@@ -555,15 +492,13 @@ QCoro::Task<> PcPatientScreen::chooseDate() {
 
 QCoro::Task<> PcPatientScreen::chooseTime() {
     QPointer self(this);
-    const QTime now = Clock::now().time();
-    const std::optional<QTime> chosen = co_await patient_form::pickTime(this, QTime(now.hour(), now.minute()));
+    const std::optional<QTime> chosen = co_await patient_form::pickAppointmentTime(this);
     if (!self || !chosen)
         co_return;
-    m_time = QTime(chosen->hour(), chosen->minute());
+    m_time = *chosen;
     render();
 }
 
 void PcPatientScreen::goHome() {
-    ContextExtension::toGradientSnack(this, QStringLiteral("Audio will be uploaded soon!"));
-    ContextExtension::navigationPushRemoveUntil(this, QStringLiteral("/home"));
+    patient_form::leaveForHome(this);
 }
