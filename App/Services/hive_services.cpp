@@ -71,7 +71,10 @@ HiveServices::HiveServices(std::unique_ptr<SecureStore> secureStore, FileDeleter
     : m_secureStore(std::move(secureStore))
     , m_pendingUploads(deleteFile ? std::move(deleteFile) : FileDeleter(&deleteOwnRecording)) {}
 
-HiveServices::~HiveServices() = default;
+// The queue's writes under way end before the boxes close.
+HiveServices::~HiveServices() {
+    m_pendingUploads.setBox(nullptr);
+}
 
 BoxFile* HiveServices::box(const char* name) const {
     const QString lower = QString::fromLatin1(name).toLower();
@@ -375,11 +378,15 @@ QCoro::Task<bool> HiveServices::storeLocalAppointments(QList<AppointmentDetails>
 
 QCoro::Task<bool> HiveServices::clearAllDatas() {
     bool cleared = true;
-    for (const char* name : {kDoctorBox, kUserDataBox, kAppointmentsBox, kPendingUploadAudioBox, kGoogleBox})
+    for (const char* name : {kDoctorBox, kUserDataBox, kAppointmentsBox, kGoogleBox})
         cleared = clearBox(name) && cleared;
-    // Memory forgets the token before the keychain answers; the box marks the removal until it confirms.
+    // Memory forgets the token before the keychain answers (the task runs up to its first wait at once); the
+    // box marks the removal until it confirms.
     QPointer self(this);
-    const bool removed = co_await storeSecret(&m_jwt, QString(jwtKey), std::nullopt, kDoctorBox);
+    QCoro::Task<bool> removal = storeSecret(&m_jwt, QString(jwtKey), std::nullopt, kDoctorBox);
+    // The queue's box is written by the queue alone.
+    cleared = co_await m_pendingUploads.clear() && cleared;
+    const bool removed = co_await std::move(removal);
     if (!self)
         co_return false;
     co_return cleared&& removed;
