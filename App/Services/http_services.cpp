@@ -88,6 +88,9 @@ QCoro::Task<ApiResult<HttpAnswer>> HttpServices::postMultipart(QUrl url, Request
     request.setTransferTimeout(static_cast<int>(RequestTimeouts::transfer().count()));
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
+    // Each upload on a connection of its own, as with a client per call: a kept connection the server has
+    // dropped meanwhile would fail the next upload or have Qt send its body again.
+    request.setRawHeader("Connection", "close");
 
     QNetworkReply* pending = threadClient().post(request, form.get());
     // The form, with the files it streams from, goes with the reply.
