@@ -10,11 +10,14 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <qcoro/qcorotimer.h>
 
+#include <atomic>
 #include <chrono>
 
 using test_support::runTask;
@@ -84,6 +87,7 @@ private slots:
     void init() { m_dir = new QTemporaryDir; }
 
     void cleanup() {
+        BoxFile::setSyncForTests({});
         delete m_dir;
         m_dir = nullptr;
     }
@@ -214,6 +218,8 @@ private slots:
         {
             QueueOnDisk disk(folder());
             QVERIFY(!disk.box->put(PendingUploadQueue::kKey, boxframe::Value::utf8(stored.toStdString())));
+            // As the store hands over a box that holds this text.
+            disk.queue.setBox(disk.box.get());
             QCOMPARE(namesOf(disk.queue.getPendingUploadAudios()), readable);
             QVERIFY(runTask(disk.queue.storePendingUploadAudios(entry(QStringLiteral("new")))).value_or(false));
             QCOMPARE(namesOf(disk.queue.getPendingUploadAudios()), readable + QStringList{QStringLiteral("new")});
@@ -223,6 +229,70 @@ private slots:
             reopened.box->get(std::string(PendingUploadQueue::kUnreadablePrefix) + std::string("1"));
         QVERIFY(aside);
         QCOMPARE(QByteArray::fromStdString(aside->text), keptAside);
+    }
+
+    void diskWaitKeepsTheCallerFree() {
+        QueueOnDisk disk(folder());
+        // The disk holds the sync until the test lets it go; a sync on the caller's thread would block right here.
+        QSemaphore release;
+        std::atomic<QThread*> syncThread = nullptr;
+        BoxFile::setSyncForTests([&release, &syncThread](int, bool) {
+            syncThread = QThread::currentThread();
+            return release.tryAcquire(1, 10000);
+        });
+        auto store = disk.queue.storePendingUploadAudios(entry(QStringLiteral("a")));
+        QVERIFY(!store.isReady());
+        QCOMPARE(namesOf(disk.queue.getPendingUploadAudios()), QStringList{QStringLiteral("a")});
+        QTRY_VERIFY(syncThread.load() != nullptr);
+        QVERIFY(syncThread.load() != QThread::currentThread());
+        // Work that would rely on the entry waits until it is on the disk.
+        auto settled = disk.queue.written();
+        QVERIFY(!settled.isReady());
+        release.release();
+        QCOMPARE(runTask(std::move(store)), std::optional(true));
+        QVERIFY(runTask(std::move(settled)));
+        const boxframe::Value* stored = disk.box->get(PendingUploadQueue::kKey);
+        QVERIFY(stored);
+        QCOMPARE(QJsonDocument::fromJson(QByteArray::fromStdString(stored->text)),
+                 QJsonDocument::fromJson(queueText({entry(QStringLiteral("a"))})));
+    }
+
+    void refusedWrite_data() {
+        QTest::addColumn<bool>("laterWrite");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("memory goes back to the disk") << false << QStringList{"a"};
+        QTest::newRow("a later write carries the change") << true << QStringList{"a", "b", "c"};
+    }
+
+    void refusedWrite() {
+        QFETCH(bool, laterWrite);
+        QFETCH(QStringList, kept);
+        const QString recording = file(QStringLiteral("a.m4a"));
+        {
+            QueueOnDisk disk(folder());
+            QVERIFY(
+                runTask(disk.queue.storePendingUploadAudios(entry(QStringLiteral("a"), recording))).value_or(false));
+            // The disk refuses the next sync only.
+            std::atomic<int> refusals = 1;
+            BoxFile::setSyncForTests([&refusals](int, bool) { return refusals.fetch_sub(1) <= 0; });
+            auto refused = disk.queue.storePendingUploadAudios(entry(QStringLiteral("b")));
+            std::optional<QCoro::Task<bool>> later;
+            if (laterWrite)
+                later = disk.queue.storePendingUploadAudios(entry(QStringLiteral("c")));
+            QCOMPARE(runTask(std::move(refused)), std::optional(false));
+            if (later)
+                QCOMPARE(runTask(std::move(*later)), std::optional(true));
+            QCOMPARE(namesOf(disk.queue.getPendingUploadAudios()), kept);
+
+            // A removal the disk refused keeps its entry and the recording.
+            refusals = 1;
+            QCOMPARE(runTask(disk.queue.removePendingUploadAudio()), std::optional(false));
+            QCOMPARE(namesOf(disk.queue.getPendingUploadAudios()), kept);
+            QVERIFY(QFile::exists(recording));
+            BoxFile::setSyncForTests({});
+        }
+        QueueOnDisk reopened(folder());
+        QCOMPARE(namesOf(reopened.queue.getPendingUploadAudios()), kept);
     }
 
     void oneRunAtATime() {

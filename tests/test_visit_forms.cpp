@@ -313,7 +313,7 @@ private slots:
         QCOMPARE(entry.age, QStringLiteral("0"));
         QCOMPARE(entry.recordedPath, std::optional<QString>(path));
         QVERIFY(!entry.appointment_id);
-        QCOMPARE(getIt<LocalDatas>().offlineAudioCount, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(getIt<LocalDatas>().offlineAudioCount, 1, 5000);
         QCOMPARE(f.server().countFor(QStringLiteral("addUnknownAppAudioContent")), 0);
         QTRY_VERIFY(f.bannerTexts().contains(QStringLiteral("Audio will be uploaded soon!")));
         QCOMPARE(f.navigator().currentRouteName(), QStringLiteral("/home"));
@@ -556,7 +556,7 @@ private slots:
         QCOMPARE(entry.apptTemplateId, std::optional<QString>(QStringLiteral("128")));
         QCOMPARE(entry.audioId, QString());
         QVERIFY(entry.audioCompleted);
-        QCOMPARE(getIt<LocalDatas>().offlineAudioCount, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(getIt<LocalDatas>().offlineAudioCount, 1, 5000);
         QCOMPARE(f.server().countFor(QStringLiteral("addUnknownAppAudioContent")), 0);
         QTRY_VERIFY(f.bannerTexts().contains(QStringLiteral("Audio will be uploaded soon!")));
         QCOMPARE(f.navigator().currentRouteName(), QStringLiteral("/home"));
@@ -666,7 +666,7 @@ private slots:
             // Never dropped: the recording waits in the queue, which registers it afresh.
             QTRY_COMPARE(queued().size(), 1);
             QVERIFY(!queued().first().appointment_id);
-            QCOMPARE(getIt<LocalDatas>().offlineAudioCount, 1);
+            QTRY_COMPARE_WITH_TIMEOUT(getIt<LocalDatas>().offlineAudioCount, 1, 5000);
             QCOMPARE(f.server().countFor(upload), 0);
             return;
         }
@@ -782,7 +782,7 @@ private slots:
         auto page = openAddPatient(f, false, writeRecording(f.services().protocol().temporaryFolder()));
         click(page->findChild<QWidget*>(QStringLiteral("saveButton")));
         QTRY_COMPARE(queued().size(), 1);
-        QCOMPARE(getIt<LocalDatas>().offlineAudioCount, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(getIt<LocalDatas>().offlineAudioCount, 1, 5000);
         QVERIFY(!queued().first().appointment_id);
         QCOMPARE(f.server().countFor(QStringLiteral("addHSeekerAppAudioContent")), 0);
     }

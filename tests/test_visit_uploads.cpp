@@ -240,6 +240,8 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(f.server().countFor(kUpload), 1, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(settled(f.session()), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(f.queue().getPendingUploadAudios().size(), qsizetype(queued), 5000);
+        // The pending count follows once the entry is on the disk.
+        QTRY_COMPARE_WITH_TIMEOUT(f.session().offlineAudioCount, queued, 5000);
 
         QCOMPARE(f.server().countFor(kRegister), kind.isEmpty() ? 0 : 1);
         if (!kind.isEmpty())

@@ -8,10 +8,18 @@
 #include "Services/store_home.h"
 #include "Utils/logging.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QFuture>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QPromise>
+#include <QThreadPool>
 
+#include <qcoro/qcorofuture.h>
+
+#include <memory>
 #include <tuple>
 
 namespace {
@@ -37,11 +45,24 @@ std::string_view view(QLatin1StringView key) {
 
 namespace {
 
-// Only a recording the app made is deleted with its queue entry; a file found elsewhere stays.
+// Only a recording the app made is deleted with its queue entry; a file found elsewhere stays. Unlinking a
+// recording of some megabytes can take tens of milliseconds on a busy disk, and a queue run deletes a
+// hundred in a row, so the unlink runs on a pool thread while the caller waits without blocking the loop.
 QCoro::Task<> deleteOwnRecording(QString path) {
     toLog(path, QStringLiteral("Triggered for delete =>"));
-    RecordingsFolder::remove(path);
-    co_return;
+    if (!RecordingsFolder::holds(path)) {
+        toLog(QStringLiteral("Not a recording of the app; kept"));
+        co_return;
+    }
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    auto promise = std::make_shared<QPromise<void>>();
+    QFuture<void> done = promise->future();
+    QThreadPool::globalInstance()->start([promise, canonical] {
+        promise->start();
+        QFile::remove(canonical);
+        promise->finish();
+    });
+    co_await done;
 }
 
 } // namespace
@@ -50,7 +71,10 @@ HiveServices::HiveServices(std::unique_ptr<SecureStore> secureStore, FileDeleter
     : m_secureStore(std::move(secureStore))
     , m_pendingUploads(deleteFile ? std::move(deleteFile) : FileDeleter(&deleteOwnRecording)) {}
 
-HiveServices::~HiveServices() = default;
+// The queue's writes under way end before the boxes close.
+HiveServices::~HiveServices() {
+    m_pendingUploads.setBox(nullptr);
+}
 
 BoxFile* HiveServices::box(const char* name) const {
     const QString lower = QString::fromLatin1(name).toLower();
@@ -354,11 +378,15 @@ QCoro::Task<bool> HiveServices::storeLocalAppointments(QList<AppointmentDetails>
 
 QCoro::Task<bool> HiveServices::clearAllDatas() {
     bool cleared = true;
-    for (const char* name : {kDoctorBox, kUserDataBox, kAppointmentsBox, kPendingUploadAudioBox, kGoogleBox})
+    for (const char* name : {kDoctorBox, kUserDataBox, kAppointmentsBox, kGoogleBox})
         cleared = clearBox(name) && cleared;
-    // Memory forgets the token before the keychain answers; the box marks the removal until it confirms.
+    // Memory forgets the token before the keychain answers (the task runs up to its first wait at once); the
+    // box marks the removal until it confirms.
     QPointer self(this);
-    const bool removed = co_await storeSecret(&m_jwt, QString(jwtKey), std::nullopt, kDoctorBox);
+    QCoro::Task<bool> removal = storeSecret(&m_jwt, QString(jwtKey), std::nullopt, kDoctorBox);
+    // The queue's box is written by the queue alone.
+    cleared = co_await m_pendingUploads.clear() && cleared;
+    const bool removed = co_await std::move(removal);
     if (!self)
         co_return false;
     co_return cleared&& removed;

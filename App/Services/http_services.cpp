@@ -4,10 +4,14 @@
 #include "Services/tls_trust.h"
 #include "Utils/logging.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
+#include <QThread>
+#include <QThreadStorage>
 
 #include <qcoro/qcoronetworkreply.h>
 #include <QNetworkRequest>
@@ -24,6 +28,24 @@ QList<MultipartFile> optionalFile(const QString& name, const std::optional<QStri
     if (!path || path->isEmpty())
         return {};
     return {MultipartFile{name, *path}};
+}
+
+// One client per thread, kept while the thread runs (the application's thread: while the application
+// does). A client's first request looks up the proxy settings and sets up TLS, and deleting a client joins
+// its network thread: a client per upload cost the event loop that at every upload of a queue run.
+QNetworkAccessManager& threadClient() {
+    static QThreadStorage<QPointer<QNetworkAccessManager>> clients;
+    QPointer<QNetworkAccessManager>& client = clients.localData();
+    if (!client) {
+        auto* created = new QNetworkAccessManager;
+        QThread* thread = QThread::currentThread();
+        if (QCoreApplication* app = QCoreApplication::instance(); app && app->thread() == thread)
+            created->setParent(app);
+        else
+            QObject::connect(thread, &QThread::finished, created, [created] { delete created; });
+        client = created;
+    }
+    return *client;
 }
 
 } // namespace
@@ -66,10 +88,11 @@ QCoro::Task<ApiResult<HttpAnswer>> HttpServices::postMultipart(QUrl url, Request
     request.setTransferTimeout(static_cast<int>(RequestTimeouts::transfer().count()));
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
+    // Each upload on a connection of its own, as with a client per call: a kept connection the server has
+    // dropped meanwhile would fail the next upload or have Qt send its body again.
+    request.setRawHeader("Connection", "close");
 
-    // A client per call keeps the helpers stateless and usable from any thread with an event loop.
-    std::unique_ptr<QNetworkAccessManager, DeleteLater> client(new QNetworkAccessManager);
-    QNetworkReply* pending = client->post(request, form.get());
+    QNetworkReply* pending = threadClient().post(request, form.get());
     // The form, with the files it streams from, goes with the reply.
     form.release()->setParent(pending);
     if (progress) {

@@ -35,9 +35,9 @@ QByteArray dispositionValue(const QString& text);
 // Bytes sent so far and the whole body's size, as the upload goes.
 using UploadProgress = std::function<void(qint64 sent, qint64 total)>;
 
-// Stateless multipart uploads over a client of their own per call, so that they also run on the
-// upload workers' threads. Only an answer with status 200 is an answer; anything else, and any error
-// while building or sending, is an error whose message starts with the helper's prefix.
+// Multipart uploads over one client per thread, shared by every call on that thread. Only an answer with status 200 is
+// an answer; anything else, and any error while building or sending, is an error whose message starts with the helper's
+// prefix.
 class HttpServices {
 public:
     // The text fields in the given order, then the file parts in the given order.

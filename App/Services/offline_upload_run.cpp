@@ -51,6 +51,8 @@ QCoro::Task<> runOfflineUploads() {
             toLog(QStringLiteral("no session token; every entry stays"), QStringLiteral("startUploadOfflineAudios "));
             break;
         }
+        // Only entries on the disk are sent: a recording queued a moment ago is uploaded once its entry is kept.
+        co_await getIt<HiveServices>().pendingUploads().written();
         const QList<UploadAudioModel> entries = getIt<HiveServices>().pendingUploads().getPendingUploadAudios();
         if (entries.isEmpty())
             break;

@@ -4,10 +4,16 @@
 #include "Services/box_file.h"
 #include "Utils/logging.h"
 
+#include <QFuture>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QPromise>
+#include <QThreadPool>
 
+#include <qcoro/qcorofuture.h>
+
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -26,7 +32,68 @@ QCoro::Task<> deleteRecordings(PendingUploadQueue::FileDeleter deleteFile, QList
             co_await deleteFile(*entry.recordedPath);
 }
 
+std::optional<QByteArray> storedText(const BoxFile& box) {
+    const boxframe::Value* value = box.get(PendingUploadQueue::kKey);
+    if (!value || value->type != boxframe::ValueType::Text)
+        return std::nullopt;
+    return QByteArray(value->text.data(), static_cast<qsizetype>(value->text.size()));
+}
+
+bool keepAside(BoxFile& box, const QByteArray& text) {
+    for (int n = 1;; ++n) {
+        const std::string key = std::string(PendingUploadQueue::kUnreadablePrefix) + std::to_string(n);
+        if (box.contains(key))
+            continue;
+        if (std::optional<BoxError> error = box.put(key, boxframe::Value::utf8(text.toStdString()))) {
+            toLog(error->message, QStringLiteral("storePendingUploadAudios "));
+            return false;
+        }
+        toLog(QStringLiteral("unreadable queue text kept under %1").arg(QString::fromStdString(key)),
+              QStringLiteral("storePendingUploadAudios "));
+        return true;
+    }
+}
+
+// What the writer did, and what the box holds when it refused.
+struct WriteOutcome {
+    bool written = false;
+    std::optional<QByteArray> stored;
+};
+
 } // namespace
+
+struct PendingUploadQueue::Memory {
+    // The queue's text as the box holds it once the writes asked for are done; none while the key is absent.
+    std::optional<QByteArray> text;
+    // Counts the changes, so that a refused write puts memory back only when no later change followed it.
+    quint64 generation = 0;
+};
+
+// One thread, so that the writes reach the box in the order they were asked for. A box write waits for the
+// disk's sync (tens of milliseconds on a busy disk, more when it compacts), which the UI thread must not.
+class PendingUploadQueue::Writer {
+public:
+    Writer() { m_pool.setMaxThreadCount(1); }
+    ~Writer() { m_pool.waitForDone(); }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    void waitForDone() { m_pool.waitForDone(); }
+
+    QFuture<WriteOutcome> run(std::function<WriteOutcome()> job) {
+        auto promise = std::make_shared<QPromise<WriteOutcome>>();
+        QFuture<WriteOutcome> done = promise->future();
+        m_pool.start([promise, job = std::move(job)] {
+            promise->start();
+            promise->addResult(job());
+            promise->finish();
+        });
+        return done;
+    }
+
+private:
+    QThreadPool m_pool;
+};
 
 struct PendingUploadQueue::Read {
     QList<UploadAudioModel> entries;
@@ -46,9 +113,19 @@ PendingUploadQueue::Run::~Run() {
 }
 
 PendingUploadQueue::PendingUploadQueue(FileDeleter deleteFile)
-    : m_deleteFile(std::move(deleteFile)) {}
+    : m_deleteFile(std::move(deleteFile))
+    , m_memory(std::make_shared<Memory>())
+    , m_writer(std::make_unique<Writer>()) {}
 
+// The writer goes first and waits for the writes under way, before the box can go.
 PendingUploadQueue::~PendingUploadQueue() = default;
+
+void PendingUploadQueue::setBox(BoxFile* box) {
+    m_writer->waitForDone();
+    m_box = box;
+    m_memory->text = box ? storedText(*box) : std::nullopt;
+    ++m_memory->generation;
+}
 
 std::optional<PendingUploadQueue::Run> PendingUploadQueue::startRun() {
     if (*m_running)
@@ -58,10 +135,9 @@ std::optional<PendingUploadQueue::Run> PendingUploadQueue::startRun() {
 
 PendingUploadQueue::Read PendingUploadQueue::read() const {
     Read read;
-    const boxframe::Value* value = m_box ? m_box->get(kKey) : nullptr;
-    if (!value || value->type != boxframe::ValueType::Text)
+    if (!m_box || !m_memory->text)
         return read;
-    const QByteArray text(value->text.data(), static_cast<qsizetype>(value->text.size()));
+    const QByteArray& text = *m_memory->text;
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
     if (!document.isArray()) {
@@ -87,40 +163,68 @@ PendingUploadQueue::Read PendingUploadQueue::read() const {
     return read;
 }
 
-bool PendingUploadQueue::keepUnreadableAside(const QByteArray& text) {
-    for (int n = 1;; ++n) {
-        const std::string key = std::string(kUnreadablePrefix) + std::to_string(n);
-        if (m_box->contains(key))
-            continue;
-        if (std::optional<BoxError> error = m_box->put(key, boxframe::Value::utf8(text.toStdString()))) {
-            toLog(error->message, QStringLiteral("storePendingUploadAudios "));
-            return false;
-        }
-        toLog(QStringLiteral("unreadable queue text kept under %1").arg(QString::fromStdString(key)),
-              QStringLiteral("storePendingUploadAudios "));
-        return true;
-    }
+QCoro::Task<bool> PendingUploadQueue::change(std::optional<QByteArray> text, std::function<bool(BoxFile&)> job) {
+    if (!m_box)
+        co_return false;
+    const std::shared_ptr<Memory> memory = m_memory;
+    memory->text = std::move(text);
+    const quint64 generation = ++memory->generation;
+    BoxFile* box = m_box;
+    // Named, not temporaries of the awaiting expression: the compiler mishandles those in a coroutine.
+    std::function<WriteOutcome()> work = [box, job = std::move(job)] {
+        WriteOutcome done;
+        done.written = job(*box);
+        if (!done.written)
+            done.stored = storedText(*box);
+        return done;
+    };
+    QFuture<WriteOutcome> done = m_writer->run(std::move(work));
+    const WriteOutcome outcome = co_await done;
+    if (!outcome.written && memory->generation == generation)
+        memory->text = outcome.stored;
+    co_return outcome.written;
 }
 
-bool PendingUploadQueue::write(const Read& read, const QList<UploadAudioModel>& entries) {
-    if (!m_box)
-        return false;
+QCoro::Task<bool> PendingUploadQueue::write(Read current, QList<UploadAudioModel> entries) {
     // Never overwrite what could not be read: it would be lost for good.
-    if (read.unreadableText && !keepUnreadableAside(*read.unreadableText))
-        return false;
-    if (!read.unreadableEntries.isEmpty() &&
-        !keepUnreadableAside(QJsonDocument(read.unreadableEntries).toJson(QJsonDocument::Compact)))
-        return false;
+    QList<QByteArray> unreadable;
+    if (current.unreadableText)
+        unreadable.append(*current.unreadableText);
+    if (!current.unreadableEntries.isEmpty())
+        unreadable.append(QJsonDocument(current.unreadableEntries).toJson(QJsonDocument::Compact));
     QList<OrderedJsonObject> objects;
     objects.reserve(entries.size());
-    for (const UploadAudioModel& entry : entries)
+    for (const UploadAudioModel& entry : std::as_const(entries))
         objects.append(entry.toOrderedJson());
-    if (std::optional<BoxError> error =
-            m_box->put(kKey, boxframe::Value::utf8(orderedJsonArrayText(objects).toStdString()))) {
-        toLog(error->message, QStringLiteral("storeBox "));
-        return false;
-    }
-    return true;
+    const QByteArray text = orderedJsonArrayText(objects);
+    std::function<bool(BoxFile&)> job = [unreadable, text](BoxFile& box) {
+        if (!std::all_of(unreadable.begin(), unreadable.end(),
+                         [&box](const QByteArray& aside) { return keepAside(box, aside); }))
+            return false;
+        if (std::optional<BoxError> error = box.put(kKey, boxframe::Value::utf8(text.toStdString()))) {
+            toLog(error->message, QStringLiteral("storeBox "));
+            return false;
+        }
+        return true;
+    };
+    co_return co_await change(text, std::move(job));
+}
+
+QCoro::Task<bool> PendingUploadQueue::clear() {
+    std::function<bool(BoxFile&)> job = [](BoxFile& box) {
+        if (std::optional<BoxError> error = box.clear()) {
+            toLog(error->message, QStringLiteral("clearBox "));
+            return false;
+        }
+        return true;
+    };
+    co_return co_await change(std::nullopt, std::move(job));
+}
+
+QCoro::Task<> PendingUploadQueue::written() {
+    std::function<WriteOutcome()> nothing = [] { return WriteOutcome{true, std::nullopt}; };
+    QFuture<WriteOutcome> done = m_writer->run(std::move(nothing));
+    co_await done;
 }
 
 QList<UploadAudioModel> PendingUploadQueue::getPendingUploadAudios() const {
@@ -131,8 +235,7 @@ QCoro::Task<bool> PendingUploadQueue::storePendingUploadAudios(UploadAudioModel 
     Read current = read();
     QList<UploadAudioModel> entries = current.entries;
     entries.append(model);
-    const bool written = write(current, entries);
-    co_return written;
+    co_return co_await write(std::move(current), std::move(entries));
 }
 
 QCoro::Task<bool> PendingUploadQueue::removePendingUploadAudio() {
@@ -144,9 +247,10 @@ QCoro::Task<bool> PendingUploadQueue::removePendingUploadAudio() {
         removed.append(entries.takeFirst());
     // The entry leaves the queue before its recording goes: the other order would leave an entry without its
     // file when the write fails, and let a second call read the queue before this one wrote it.
-    const bool written = write(current, entries);
+    FileDeleter deleteFile = m_deleteFile;
+    const bool written = co_await write(std::move(current), std::move(entries));
     if (written)
-        co_await deleteRecordings(m_deleteFile, removed);
+        co_await deleteRecordings(std::move(deleteFile), removed);
     co_return written;
 }
 
@@ -163,12 +267,12 @@ QCoro::Task<bool> PendingUploadQueue::removePendingUploadAudios(QList<UploadAudi
             }
         }
     }
-    bool written = true;
-    if (!removed.isEmpty()) {
-        written = write(current, entries);
-        if (written)
-            co_await deleteRecordings(m_deleteFile, removed);
-    }
+    if (removed.isEmpty())
+        co_return true;
+    FileDeleter deleteFile = m_deleteFile;
+    const bool written = co_await write(std::move(current), std::move(entries));
+    if (written)
+        co_await deleteRecordings(std::move(deleteFile), removed);
     co_return written;
 }
 
@@ -187,6 +291,7 @@ PendingUploadQueue::replacePendingUploadAudios(QList<std::pair<UploadAudioModel,
             }
         }
     }
-    const bool written = !changed || write(current, entries);
-    co_return written;
+    if (!changed)
+        co_return true;
+    co_return co_await write(std::move(current), std::move(entries));
 }

@@ -15,8 +15,11 @@
 class BoxFile;
 
 // The recordings waiting for upload, oldest first, kept as one JSON text in the store's pendingUploadAudio
-// box. Each operation reads, changes and writes the queue in one step on the UI thread, so operations apply
-// in call order and two removals in a row remove two entries; only deleting a recording waits, after the write.
+// box. Each operation reads and changes the queue in memory in one step when it is called, so operations apply
+// in call order and two removals in a row remove two entries. The box is written, and synced to the disk, on
+// one writer thread of the queue's own, in the same order; an operation completes once its write is on the disk
+// (a refused write puts memory back to what the box holds, unless a later write followed it), and only then
+// deletes a recording. While a queue is set, only its writer touches its box.
 class PendingUploadQueue {
 public:
     static constexpr const char* kKey = "pendingUploadAudio";
@@ -49,8 +52,8 @@ public:
     PendingUploadQueue& operator=(const PendingUploadQueue&) = delete;
 
     // The box the queue lives in, or none while the store is not open: reads then give an empty queue and
-    // writes fail.
-    void setBox(BoxFile* box) { m_box = box; }
+    // writes fail. Waits for the writes under way to the box set before.
+    void setBox(BoxFile* box);
 
     // The readable entries, oldest first.
     QList<UploadAudioModel> getPendingUploadAudios() const;
@@ -62,6 +65,10 @@ public:
     QCoro::Task<bool> removePendingUploadAudios(QList<UploadAudioModel> entries);
     // Puts each pair's second record in place of its first (matched as above); missing ones are skipped.
     QCoro::Task<bool> replacePendingUploadAudios(QList<std::pair<UploadAudioModel, UploadAudioModel>> changes);
+    // Empties the box (the log-out).
+    QCoro::Task<bool> clear();
+    // Completes when every write asked for so far is on the disk (or was refused).
+    QCoro::Task<> written();
 
     // None while another run holds its Run: a second start does not start a second run.
     std::optional<Run> startRun();
@@ -69,12 +76,18 @@ public:
 
 private:
     struct Read;
+    struct Memory;
+    class Writer;
 
     Read read() const;
-    bool write(const Read& read, const QList<UploadAudioModel>& entries);
-    bool keepUnreadableAside(const QByteArray& text);
+    // Sets memory to `text` at once, runs `job` on the box on the writer and answers whether it succeeded.
+    QCoro::Task<bool> change(std::optional<QByteArray> text, std::function<bool(BoxFile&)> job);
+    QCoro::Task<bool> write(Read current, QList<UploadAudioModel> entries);
 
     FileDeleter m_deleteFile;
     BoxFile* m_box = nullptr;
+    // Shared with the writes under way, which may end after the queue is gone.
+    std::shared_ptr<Memory> m_memory;
+    std::unique_ptr<Writer> m_writer;
     std::shared_ptr<bool> m_running = std::make_shared<bool>(false);
 };

@@ -96,31 +96,68 @@ UploadAudioModel queued(const QString& path, int n) {
     return model;
 }
 
-// The worst lateness of a 1 ms timer while the work runs: how long the event loop was kept from it.
+// The UI thread's time on a CPU and waiting in the run queue for one, from the scheduler's own counters.
+struct SchedulerTimes {
+    qint64 onCpu = 0;
+    qint64 waitingForCpu = 0;
+};
+
+class ThreadSchedule {
+public:
+    ThreadSchedule()
+        : m_file(QStringLiteral("/proc/thread-self/schedstat")) {
+        m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    SchedulerTimes now() {
+        if (!m_file.isOpen() || !m_file.seek(0))
+            return {};
+        const QList<QByteArray> fields = m_file.readAll().trimmed().split(' ');
+        if (fields.size() < 2)
+            return {};
+        return {fields[0].toLongLong(), fields[1].toLongLong()};
+    }
+
+private:
+    QFile m_file;
+};
+
+// The worst lateness of a 1 ms timer while the work runs: how long the event loop was kept from it. On a
+// machine with more runnable threads than cores part of any gap is spent waiting for a CPU, which no code
+// of the app causes; the app's own stall is each gap less that wait (time on the CPU, or blocked in a call).
 class StallMeter {
 public:
     StallMeter() {
         m_timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             const qint64 now = m_clock.nsecsElapsed();
-            m_worst = std::max(m_worst, now - m_last - 1'000'000);
+            const SchedulerTimes times = m_schedule.now();
+            const qint64 late = now - m_last - 1'000'000;
+            m_worst = std::max(m_worst, late);
+            m_worstOwn = std::max(m_worstOwn, late - (times.waitingForCpu - m_lastTimes.waitingForCpu));
             m_last = now;
+            m_lastTimes = times;
         });
         m_clock.start();
         m_last = m_clock.nsecsElapsed();
+        m_lastTimes = m_schedule.now();
         m_timer.start(1);
     }
     double worstMs() const { return static_cast<double>(m_worst) / 1e6; }
+    double worstOwnMs() const { return static_cast<double>(m_worstOwn) / 1e6; }
 
 private:
     QTimer m_timer;
     QElapsedTimer m_clock;
+    ThreadSchedule m_schedule;
     qint64 m_last = 0;
+    SchedulerTimes m_lastTimes;
     qint64 m_worst = 0;
+    qint64 m_worstOwn = 0;
 };
 
 void queueRun(benchmark::State& state) {
     double worstStall = 0;
+    double worstOwnStall = 0;
     qint64 growthKb = 0;
     int iteration = 0;
     for (auto _ : state) {
@@ -136,6 +173,7 @@ void queueRun(benchmark::State& state) {
             StallMeter meter;
             test_support::runTask(runOfflineUploads(), std::chrono::minutes(5));
             worstStall = std::max(worstStall, meter.worstMs());
+            worstOwnStall = std::max(worstOwnStall, meter.worstOwnMs());
         }
         growthKb = std::max(growthKb, residentKb("VmHWM:") - before);
         if (!getIt<HiveServices>().pendingUploads().getPendingUploadAudios().isEmpty()) {
@@ -145,6 +183,7 @@ void queueRun(benchmark::State& state) {
     }
     state.counters["recordings"] = kRecordings;
     state.counters["worst_stall_ms"] = worstStall;
+    state.counters["worst_own_stall_ms"] = worstOwnStall;
     state.counters["peak_growth_MB"] = static_cast<double>(growthKb) / 1024.0;
 }
 BENCHMARK(queueRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -7,7 +7,7 @@
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
 #include "Services/user_messages.h"
-#include "Utils/confirm.h"
+#include "Utils/confirm_go_back.h"
 #include "Utils/date_extensions.h"
 #include "Utils/decorated_text_field.h"
 #include "Utils/delays.h"
@@ -667,13 +667,7 @@ QCoro::Task<> AppointmentCreationScreen::pickTime() {
 
 QCoro::Task<> AppointmentCreationScreen::deleteAlert() {
     QPointer self(this);
-    ConfirmRequest request;
-    request.title = QStringLiteral("Are you sure you want to go back?\n Any unsaved data may be lost");
-    request.okText = QStringLiteral("Yes, go back");
-    request.cancelText = QStringLiteral("No, stay");
-    request.changePlace = true;
-    request.barrierDismissible = true;
-    const bool leave = co_await confirm(this, std::move(request));
+    const bool leave = co_await confirmGoBack(this, GoBackQuestion::WithoutFullStop);
     if (!self || !leave)
         co_return;
     const HomeScreenScope scope = HomeScreenPc::scopeOf(this);

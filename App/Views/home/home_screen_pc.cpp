@@ -10,7 +10,7 @@
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
 #include "Utils/app_bar/custom_app_bar.h"
-#include "Utils/confirm.h"
+#include "Utils/confirm_go_back.h"
 #include "Utils/delays.h"
 #include "Utils/logging.h"
 #include "Views/appointment_creation/appointment_creation_screen.h"
@@ -326,13 +326,7 @@ void HomeScreenPc::renderGuard() {
 
 QCoro::Task<> HomeScreenPc::askToLeave() {
     QPointer self(this);
-    ConfirmRequest request;
-    request.title = QStringLiteral("Are you sure you want to go back?\n Any unsaved data may be lost");
-    request.okText = QStringLiteral("Yes, go back");
-    request.cancelText = QStringLiteral("No, stay");
-    request.changePlace = true;
-    request.barrierDismissible = true;
-    const bool leave = co_await confirm(this, std::move(request));
+    const bool leave = co_await confirmGoBack(this, GoBackQuestion::WithoutFullStop);
     if (!self)
         co_return;
     if (leave)

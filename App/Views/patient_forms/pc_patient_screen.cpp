@@ -5,7 +5,7 @@
 #include "Services/debouncer.h"
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
-#include "Utils/confirm.h"
+#include "Utils/confirm_go_back.h"
 #include "Utils/context_extension.h"
 #include "Utils/date_extensions.h"
 #include "Utils/decorated_text_field.h"
@@ -383,13 +383,7 @@ bool PcPatientScreen::dictationFlag() const {
 
 QCoro::Task<> PcPatientScreen::askToLeave() {
     QPointer self(this);
-    ConfirmRequest request;
-    request.title = QStringLiteral("Are you sure you want to go back?\n Any unsaved data may be lost.");
-    request.okText = QStringLiteral("Yes, go back");
-    request.cancelText = QStringLiteral("No, stay");
-    request.changePlace = true;
-    request.barrierDismissible = true;
-    const bool leave = co_await confirm(this, std::move(request));
+    const bool leave = co_await confirmGoBack(this, GoBackQuestion::WithFullStop);
     if (!self || !leave)
         co_return;
     // The recording is not saved; the selection in the list stays.
