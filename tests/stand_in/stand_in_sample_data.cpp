@@ -3,6 +3,7 @@
 #include "stand_in_chat.h"
 #include "stand_in_home_actions.h"
 #include "stand_in_server.h"
+#include "stand_in_settings_b_actions.h"
 #include "stand_in_signin_actions.h"
 #include "stand_in_signup_actions.h"
 #include "stand_in_ticket_actions.h"
@@ -30,6 +31,8 @@ void installStandInSampleData(StandInServer& server) {
     installSigninServicesActions(server);
     // After sign-in's: the counters here are worked out from this day of appointments.
     installHomeServicesActions(server);
+    // After the home screen's: the scribe's card here has a photo.
+    installSettingsBActions(server);
     installSignupActions(server);
     installTicketActions(server);
     // After the home screen's: the chat's history replaces theirs.
