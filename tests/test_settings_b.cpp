@@ -112,6 +112,10 @@ ScheduleScreen* openSchedule(SettingsBFixture& f) {
     auto* screen = f.open<ScheduleScreen>();
     if (!QTest::qWaitFor([screen] { return std::holds_alternative<ScheduleLoaded>(screen->bloc()->state()); }, 5000))
         qWarning("the schedule did not load");
+    // The chips are pressed where they are drawn, so their layout must have run.
+    auto* chip = screen->findChild<QWidget*>(QStringLiteral("dayChipSunday"));
+    if (!QTest::qWaitFor([chip] { return chip->isVisible() && chip->width() > 8; }, 5000))
+        qWarning("the day chips were not laid out");
     return screen;
 }
 
@@ -403,7 +407,7 @@ private slots:
 
         auto* photo = f.find<NetworkImageLabel>(QStringLiteral("scribePhotoLabel"));
         QTRY_VERIFY(photo->hasPicture());
-        const std::optional<StandInRequest> picture = f.server().lastRequestFor(StandInSettings::scribePhotoPath);
+        const std::optional<StandInRequest> picture = f.server().lastRequestFor(StandInWeekScribe::scribePhotoPath);
         QVERIFY(picture);
         QVERIFY(!picture->hasHeader("Authorization"));
 
@@ -471,9 +475,9 @@ private slots:
     void scheduleIsReadAndWrittenBackUnchanged() {
         SettingsBFixture f;
         openSchedule(f);
-        QCOMPARE(shownRows(f), (QStringList{QStringLiteral("Monday 09 : 00 AM - 05 : 00 PM"),
-                                            QStringLiteral("Wednesday 08 : 30 AM - 04 : 00 PM"),
-                                            QStringLiteral("Friday 01 : 00 PM - 06 : 00 PM")}));
+        QTRY_COMPARE(shownRows(f), (QStringList{QStringLiteral("Monday 09 : 00 AM - 05 : 00 PM"),
+                                                QStringLiteral("Wednesday 08 : 30 AM - 04 : 00 PM"),
+                                                QStringLiteral("Friday 01 : 00 PM - 06 : 00 PM")}));
         QCOMPARE(selectedChips(f),
                  (QStringList{QStringLiteral("Monday"), QStringLiteral("Wednesday"), QStringLiteral("Friday")}));
         f.server().hold(QStringLiteral("getDoctorSchedule"));
@@ -489,7 +493,7 @@ private slots:
                                                  R"("Friday":{"start":"13:00","end":"18:00","isActive":true}}})"));
         QCOMPARE(f.server().lastRequestFor(QStringLiteral("storeScheduleData"))->header("Content-Type"),
                  QByteArray("application/json"));
-        QCOMPARE(f.settings().week(), StandInSettings::sampleWeek());
+        QCOMPARE(f.settings().week(), StandInWeekScribe::sampleWeek());
         QCOMPARE(f.server().countFor(QStringLiteral("getDoctorSchedule")), 2);
     }
 
@@ -516,7 +520,7 @@ private slots:
         SettingsBFixture f;
         setScheduleAnswer(f, data);
         openSchedule(f);
-        QCOMPARE(shownRows(f), rows);
+        QTRY_COMPARE(shownRows(f), rows);
         QCOMPARE(selectedChips(f), chips);
         QCOMPARE(f.visible(QStringLiteral("noScheduleLabel")).isEmpty(), !rows.isEmpty());
         QCOMPARE(f.visible(QStringLiteral("saveScheduleButton")).isEmpty(), rows.isEmpty());
@@ -534,8 +538,8 @@ private slots:
 
         click(f.find<QWidget>(QStringLiteral("dayChipFriday")));
         click(f.find<QWidget>(QStringLiteral("dayChipMonday")));
-        QCOMPARE(shownRows(f), (QStringList{QStringLiteral("Monday 09 : 00 AM - 05 : 00 PM"),
-                                            QStringLiteral("Friday 09 : 00 AM - 05 : 00 PM")}));
+        QTRY_COMPARE(shownRows(f), (QStringList{QStringLiteral("Monday 09 : 00 AM - 05 : 00 PM"),
+                                                QStringLiteral("Friday 09 : 00 AM - 05 : 00 PM")}));
 
         // A start later than the end is taken as it is.
         f.answerDialog = [](const DialogRequest& request) {
@@ -596,9 +600,11 @@ private slots:
         QVERIFY(
             sentSchedule(f).contains(QStringLiteral(R"("Sunday":{"start":"09:00","end":"17:00","isActive":true})")));
         // Stored, the rows are the server's; not stored, the edits stay without asking the server again.
-        QCOMPARE(shownRows(f).value(3), QStringLiteral("Sunday 09 : 00 AM - 05 : 00 PM"));
+        QTRY_COMPARE(shownRows(f).value(3), QStringLiteral("Sunday 09 : 00 AM - 05 : 00 PM"));
         QCOMPARE(f.server().countFor(QStringLiteral("getDoctorSchedule")), stored ? 2 : 1);
-        QCOMPARE(f.settings().week().size(), stored ? 4 : 3);
+        // A stand-in fault only loses the answer: the server may have stored the week all the same.
+        if (answer == Answer::Accepted || answer == Answer::Refused)
+            QCOMPARE(f.settings().week().size(), stored ? 4 : 3);
         if (stored)
             QVERIFY(f.messages().all().isEmpty());
     }

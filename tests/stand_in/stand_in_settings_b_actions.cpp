@@ -28,26 +28,26 @@ bool isTime(const QJsonValue& value) {
 
 } // namespace
 
-StandInSettings::StandInSettings(StandInServer& server)
+StandInWeekScribe::StandInWeekScribe(StandInServer& server)
     : QObject(&server)
     , m_server(server)
     , m_week(sampleWeek()) {
-    setObjectName(QStringLiteral("standInSettings"));
+    setObjectName(QStringLiteral("standInWeekScribe"));
     install();
 }
 
-StandInSettings::Week StandInSettings::sampleWeek() {
+StandInWeekScribe::Week StandInWeekScribe::sampleWeek() {
     return {{QStringLiteral("Monday"), hours(QStringLiteral("09:00"), QStringLiteral("17:00"))},
             {QStringLiteral("Wednesday"), hours(QStringLiteral("08:30"), QStringLiteral("16:00"))},
             {QStringLiteral("Friday"), hours(QStringLiteral("13:00"), QStringLiteral("18:00"))}};
 }
 
-QJsonObject StandInSettings::hours(const QString& start, const QString& end) {
+QJsonObject StandInWeekScribe::hours(const QString& start, const QString& end) {
     return QJsonObject{
         {QStringLiteral("start"), start}, {QStringLiteral("end"), end}, {QStringLiteral("isActive"), true}};
 }
 
-QJsonObject StandInSettings::sampleScribe() const {
+QJsonObject StandInWeekScribe::sampleScribe() const {
     return QJsonObject{
         {QStringLiteral("id"), 41},
         {QStringLiteral("email"), QStringLiteral("jordan.lee@scribes.example")},
@@ -68,7 +68,7 @@ QJsonObject StandInSettings::sampleScribe() const {
     };
 }
 
-void StandInSettings::install() {
+void StandInWeekScribe::install() {
     m_server.setStaticFile(scribePhotoPath,
                            QByteArrayLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\">"
                                              "<circle cx=\"12\" cy=\"12\" r=\"12\" fill=\"#7e57c2\"/>"
@@ -118,11 +118,12 @@ void StandInSettings::install() {
 }
 
 void installSettingsBActions(StandInServer& server) {
-    new StandInSettings(server);
+    new StandInWeekScribe(server);
 }
 
-StandInSettings& standInSettings(StandInServer& server) {
-    auto* settings = server.findChild<StandInSettings*>(QStringLiteral("standInSettings"), Qt::FindDirectChildrenOnly);
+StandInWeekScribe& standInWeekScribe(StandInServer& server) {
+    auto* settings =
+        server.findChild<StandInWeekScribe*>(QStringLiteral("standInWeekScribe"), Qt::FindDirectChildrenOnly);
     Q_ASSERT(settings);
     return *settings;
 }

@@ -14,11 +14,11 @@ class StandInServer;
 
 // The provider's weekly availability and assigned scribe as the server keeps them. Privacy and the
 // password change are sign-in's actions; faults come from the server's own knobs (setFault, hold).
-class StandInSettings : public QObject {
+class StandInWeekScribe : public QObject {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(StandInSettings)
+    Q_DISABLE_COPY_MOVE(StandInWeekScribe)
 public:
-    explicit StandInSettings(StandInServer& server);
+    explicit StandInWeekScribe(StandInServer& server);
 
     // The week as `getDoctorSchedule` lists it: day names with their hours (or null), in this order.
     using Week = QList<QPair<QString, QJsonValue>>;
@@ -49,4 +49,4 @@ private:
 // actions, whose card it replaces.
 void installSettingsBActions(StandInServer& server);
 // The state those actions work on; installSettingsBActions must have run.
-StandInSettings& standInSettings(StandInServer& server);
+StandInWeekScribe& standInWeekScribe(StandInServer& server);

@@ -27,7 +27,7 @@ public:
     ~SettingsBFixture();
 
     StandInServer& server() { return m_protocol.server(); }
-    StandInSettings& settings() { return standInSettings(m_protocol.server()); }
+    StandInWeekScribe& settings() { return standInWeekScribe(m_protocol.server()); }
     const RecordingUserMessages& messages() const { return m_protocol.messages(); }
     ProtocolFixture& protocol() { return m_protocol; }
     Navigator& navigator() { return *m_navigator; }
@@ -42,7 +42,7 @@ public:
     template <class T> T* find(const QString& objectName) const {
         return m_protocol.window().findChild<T*>(objectName);
     }
-    // The visible widgets of that name, in child order.
+    // The visible widgets of that name, in child order. A layout shows new children on the next turn.
     QList<QWidget*> visible(const QString& objectName) const;
     QStringList visibleTexts(const QString& objectName) const;
     QWidget* currentPage() const;
@@ -60,7 +60,7 @@ public:
 private:
     class ShownSnacks;
 
-    ProtocolFixture m_protocol;
+    mutable ProtocolFixture m_protocol;
     ShownSnacks* m_snacks;
     QStackedWidget* m_stack;
     Navigator* m_navigator;
