@@ -18,6 +18,7 @@
 #include "Views/pc_sign_up/pc_signup_screen.h"
 #include "Views/patient_forms/add_patient_form.h"
 #include "Views/placeholder_page.h"
+#include "Views/settings/setting_screen.h"
 #include "Views/sign_up/sign_up_screen_new.h"
 #include "Views/splash/splash_screen.h"
 #include "Views/web_view/custom_sample_web_view.h"
@@ -118,6 +119,8 @@ PageRoute buildPage(const Route& route, const RouteSettings& settings) {
         return {std::make_unique<SplashScreen>(), RouteTransition::Default};
     if (name == QLatin1String("/create_appointment"))
         return {std::make_unique<AppointmentCreationScreen>(), RouteTransition::Default};
+    if (name == QLatin1String("/settings_screen"))
+        return {std::make_unique<SettingScreen>(), RouteTransition::Default};
     if (name == QLatin1String("/landing_screen"))
         return {std::make_unique<LandingScreen>(), RouteTransition::Default};
     if (name == QLatin1String("/forgot_password_screen")) {

@@ -497,7 +497,7 @@ private slots:
 
         const auto saved = runTask(getIt<ApiServices>().updateBasicInfo(image, form));
         QVERIFY(saved.has_value());
-        QCOMPARE(saved->has_value(), false);
+        QVERIFY(saved->ok() && saved->value());
         const StandInRequest save = *fixture.server().lastRequestFor(QStringLiteral("saveUserBasicInfoNew"));
         QCOMPARE(save.partNames(),
                  (QStringList{QStringLiteral("txtProvTitle"), QStringLiteral("txtProvName"),
@@ -515,8 +515,8 @@ private slots:
 
         fixture.server().setFault(QStringLiteral("saveUserBasicInfoNew"), StandInFault::withStatus(500));
         const auto failed = runTask(getIt<ApiServices>().updateBasicInfo(std::nullopt, form));
-        QVERIFY(failed.has_value() && failed->has_value());
-        QCOMPARE((*failed)->httpStatus, 500);
+        QVERIFY(failed.has_value() && !failed->ok());
+        QCOMPARE(failed->error().httpStatus, 500);
         QCOMPARE(fixture.server().countFor(QStringLiteral("saveUserBasicInfoNew")), 2); // uploads are sent once
     }
 

@@ -150,8 +150,9 @@ public:
     // signin_services: the provider's profile, preferences and the lists that come with it.
     // Puts the best profile available into the session: the server's, else the stored one, else none.
     QCoro::Task<> getBasicInfo();
-    // Nothing when the save was handled (refusals are shown); the error when the upload failed.
-    QCoro::Task<std::optional<ApiError>> updateBasicInfo(std::optional<QString> imagePath, SaveUserInfo info);
+    // True when the server accepted the save (the profile is then reloaded), false when it refused it
+    // (its message is shown) or answered something unreadable; the error when the upload failed.
+    QCoro::Task<ApiResult<bool>> updateBasicInfo(std::optional<QString> imagePath, SaveUserInfo info);
     QCoro::Task<bool> removeProfileImage();
     QCoro::Task<bool> updatePreference(QString templateId, QString templateName, bool enableConsent,
                                        QString consentText);
@@ -172,6 +173,8 @@ public:
     QCoro::Task<> dropDownCounts(std::optional<QDateTime> day);
     // The provider's own templates; empty on failure.
     QCoro::Task<QList<TemplateModel>> getTemplates();
+    // The same; nothing when they could not be loaded, so a caller can tell a failure from an empty list.
+    QCoro::Task<std::optional<QList<TemplateModel>>> getTemplatesIfLoaded();
     // The general templates; empty on failure.
     QCoro::Task<QList<TemplateModel>> genralTemplates();
 
@@ -245,4 +248,5 @@ public:
 private:
     // One of the two template lists; empty on failure.
     QCoro::Task<QList<TemplateModel>> fetchTemplates(QString action, Refusal refusal);
+    QCoro::Task<std::optional<QList<TemplateModel>>> fetchTemplateList(QString action, Refusal refusal);
 };

@@ -57,17 +57,24 @@ QCoro::Task<QList<TemplateModel>> ApiServices::genralTemplates() {
     return fetchTemplates(QStringLiteral("templatename"), Refusal::MessageOrFallback);
 }
 
+QCoro::Task<std::optional<QList<TemplateModel>>> ApiServices::getTemplatesIfLoaded() {
+    return fetchTemplateList(QStringLiteral("getProvtemplatename"), Refusal::Silent);
+}
+
 QCoro::Task<QList<TemplateModel>> ApiServices::fetchTemplates(QString action, Refusal refusal) {
+    const std::optional<QList<TemplateModel>> templates = co_await fetchTemplateList(action, refusal);
+    co_return templates.value_or(QList<TemplateModel>());
+}
+
+QCoro::Task<std::optional<QList<TemplateModel>>> ApiServices::fetchTemplateList(QString action, Refusal refusal) {
     QPointer<ApiServices> self(this);
     const ApiRequest request = ApiRequest::get(action, kNotesModule).reporting(refusal);
     const std::optional<ApiAnswer> answer = co_await call(request);
     if (!self)
-        co_return {};
+        co_return std::nullopt;
     const std::optional<QList<TemplateModel>> templates =
         answer ? readTemplates(*answer, request.action) : std::nullopt;
-    if (!templates) {
+    if (!templates)
         toLog(QStringLiteral("get Template check issue"), request.action);
-        co_return {};
-    }
-    co_return *templates;
+    co_return templates;
 }

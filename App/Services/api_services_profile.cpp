@@ -77,7 +77,7 @@ QCoro::Task<> ApiServices::getBasicInfo() {
     co_await getAllSpec();
 }
 
-QCoro::Task<std::optional<ApiError>> ApiServices::updateBasicInfo(std::optional<QString> imagePath, SaveUserInfo info) {
+QCoro::Task<ApiResult<bool>> ApiServices::updateBasicInfo(std::optional<QString> imagePath, SaveUserInfo info) {
     QPointer<ApiServices> self(this);
     ApiRequest request = ApiRequest::post(QStringLiteral("saveUserBasicInfoNew"), kNotesModule);
     const OrderedJsonObject form = info.toOrderedJson();
@@ -88,7 +88,7 @@ QCoro::Task<std::optional<ApiError>> ApiServices::updateBasicInfo(std::optional<
     const ApiResult<HttpAnswer> outcome =
         co_await HttpServices::httpuploadProfileFormData(request.url, headersFor(request), fields, imagePath);
     if (!self)
-        co_return std::nullopt;
+        co_return false;
     if (!outcome) {
         toLog(outcome.error().message, QStringLiteral("saveUserBasicInfoNew got this error "));
         co_return outcome.error();
@@ -98,15 +98,15 @@ QCoro::Task<std::optional<ApiError>> ApiServices::updateBasicInfo(std::optional<
     const QJsonValue json = outcome->json();
     if (!json.isObject()) {
         reportUnreadable(request, QStringLiteral("the answer is not a JSON object"));
-        co_return std::nullopt;
+        co_return false;
     }
     const ApiAnswer answer{outcome->statusCode, json.toObject(), outcome->body};
     if (answer.envelope.value(statusKey).toString() != successValue) {
         showRefusal(Refusal::Message, answer.message());
-        co_return std::nullopt;
+        co_return false;
     }
     co_await getBasicInfo();
-    co_return std::nullopt;
+    co_return true;
 }
 
 QCoro::Task<bool> ApiServices::removeProfileImage() {

@@ -201,6 +201,12 @@ QToolButton#chatSendButton { border-radius: 20px; }
 QToolButton#chatSendButton:disabled { background: @grey; }
 QToolButton#chatCloseButton { border: none; background: transparent; }
 QLabel#chatUnreadMarker { background: @error; border: 2px solid white; border-radius: 7px; }
+QTabBar#settingsTabBar::tab { color: @header; background: transparent; padding: 10px 16px;
+  border-bottom: 4px solid transparent; }
+QTabBar#settingsTabBar::tab:selected { color: @primary; border-bottom: 4px solid @primary; }
+QFrame[role="uploadCard"] { background: @primary10; border: none; border-radius: 8px; }
+QLabel[role="uploadCardText"] { color: @header; background: transparent; }
+QLabel[role="profileAvatar"] { background: @header20; border-radius: 100px; }
 )";
 
 QString styleSheetOf(const ThemeData& t) {

@@ -3,6 +3,7 @@
 #include "stand_in_chat.h"
 #include "stand_in_home_actions.h"
 #include "stand_in_server.h"
+#include "stand_in_settings_actions.h"
 #include "stand_in_settings_b_actions.h"
 #include "stand_in_signin_actions.h"
 #include "stand_in_signup_actions.h"
@@ -29,6 +30,8 @@ void installSiteSamples(StandInServer& server) {
 void installStandInSampleData(StandInServer& server) {
     installSiteSamples(server);
     installSigninServicesActions(server);
+    // After sign-in's: the profile with a picture and a signature replaces theirs.
+    installSettingsActions(server);
     // After sign-in's: the counters here are worked out from this day of appointments.
     installHomeServicesActions(server);
     // After the home screen's: the scribe's card here has a photo.

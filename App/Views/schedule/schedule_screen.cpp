@@ -10,6 +10,7 @@
 #include "Utils/gradient_button.h"
 #include "Utils/kit_icons.h"
 #include "Utils/text_extensions.h"
+#include "Views/settings/settings_widgets.h"
 #include "Views/settings/tab_parts.h"
 
 #include <QFrame>
@@ -96,7 +97,7 @@ ScheduleScreen::ScheduleScreen(QWidget* parent)
     m_empty->setFont(AppStyle::font(16));
     column->addWidget(m_empty);
 
-    m_save = tabSaveButton(
+    m_save = settingsSaveButton(
         QStringLiteral("saveScheduleButton"),
         [this] {
             m_bloc->add(SetDocSchedule{{}, m_week});

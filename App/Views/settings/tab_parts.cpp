@@ -1,20 +1,13 @@
 #include "Views/settings/tab_parts.h"
 
-#include "Utils/app_style.h"
-#include "Utils/gradient_button.h"
-#include "Utils/kit_icons.h"
 #include "Utils/loader_spinner.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr QSize kSwitchSize{44, 24};
-constexpr int kIconSize = 18;
 constexpr int kLoaderSize = 64; // the kit loader at scale 8
 
 } // namespace
@@ -47,23 +40,6 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(palette().color(group, QPalette::HighlightedText));
     painter.drawEllipse(QRectF(x, 2, knob, knob));
-}
-
-GradientButton* tabSaveButton(const QString& objectName, std::function<void()> onPressed, QWidget* parent) {
-    auto* child = new QWidget;
-    auto* row = new QHBoxLayout(child);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
-    auto* icon = new QLabel(child);
-    icon->setObjectName(QStringLiteral("saveIconLabel"));
-    icon->setPixmap(KitIcons::tintedPixmap(TabImages::save, Qt::white, {kIconSize, kIconSize}));
-    row->addWidget(icon);
-    row->addWidget(
-        AppStyle::label(QStringLiteral("  SAVE  "), QStringLiteral("saveTextLabel"), child, QStringLiteral("onFill")));
-    auto* button = new GradientButton(child, std::move(onPressed), std::nullopt, parent);
-    button->setObjectName(objectName);
-    button->setAccessibleName(QStringLiteral("Save"));
-    return button;
 }
 
 QWidget* tabLoader(const QString& objectName, QWidget* parent) {

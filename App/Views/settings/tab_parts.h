@@ -3,15 +3,11 @@
 #include <QAbstractButton>
 #include <QString>
 
-#include <functional>
-
-class GradientButton;
 class QWidget;
 
 // The images of the settings tabs.
 struct TabImages {
     static inline const QString privacy = QStringLiteral(":/settings_tabs/privacy.svg");
-    static inline const QString save = QStringLiteral(":/settings_tabs/save.svg");
     static inline const QString clock = QStringLiteral(":/settings_tabs/clock.svg");
     static inline const QString clear = QStringLiteral(":/settings_tabs/clear.svg");
 };
@@ -29,9 +25,6 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
-
-// The settings' "  SAVE  " button: a save icon and the word on the app's gradient.
-GradientButton* tabSaveButton(const QString& objectName, std::function<void()> onPressed, QWidget* parent);
 
 // The loader that fills a tab while its data load.
 QWidget* tabLoader(const QString& objectName, QWidget* parent);

@@ -8,6 +8,7 @@
 #include "Utils/decorated_text_field.h"
 #include "Utils/gradient_button.h"
 #include "Utils/screen_units.h"
+#include "Views/settings/settings_widgets.h"
 #include "Views/settings/tab_parts.h"
 
 #include <QHideEvent>
@@ -67,7 +68,7 @@ UpdatePassword::UpdatePassword(QWidget* parent)
                       QStringLiteral("Enter New Password"), [guard](const QString& text) -> std::optional<QString> {
                           return Validators::validatePasswordTextField(text, guard ? guard->m_new->text() : QString());
                       });
-    column->addWidget(tabSaveButton(
+    column->addWidget(settingsSaveButton(
                           QStringLiteral("savePasswordButton"), [this] { save(); }, body),
                       0, Qt::AlignLeft);
     connect(&ScreenUnits::instance(), &ScreenUnits::changed, this, [this] {
