@@ -82,7 +82,9 @@ private slots:
     void tabsFollowTheQueueReadAtOpening_data() {
         QTest::addColumn<int>("queued");
         QTest::addColumn<QStringList>("tabs");
-        const QStringList fixed{QStringLiteral("Profile"), QStringLiteral("Preference")};
+        const QStringList fixed{QStringLiteral("Profile"), QStringLiteral("Preference"),
+                                QStringLiteral("Privacy"), QStringLiteral("Change password"),
+                                QStringLiteral("Scribe"),  QStringLiteral("My Schedule")};
         QTest::newRow("empty queue: no pending tab") << 0 << fixed;
         QTest::newRow("two queued: the pending tab comes last") << 2 << fixed + QStringList{"Pending Uploads"};
     }

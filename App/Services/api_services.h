@@ -30,6 +30,7 @@ struct IssueCategoryModel;
 struct DirectAppointment;
 struct PatientData;
 struct NotificationsModel;
+struct ScheduleModel;
 struct ScribeDetail;
 struct ScribeModel;
 struct SearchPatientModel;
@@ -158,6 +159,9 @@ public:
     QCoro::Task<bool> sendOTP(QString mobile, QString countryCode);
     QCoro::Task<bool> verifyOTP(QString mobile, QString countryCode, QString code);
     QCoro::Task<bool> hipaaValueCheck();
+    // The same reading, but nothing when the server's value could not be read, so a caller can tell a
+    // failure from "off".
+    QCoro::Task<std::optional<bool>> hipaaStatus();
     QCoro::Task<bool> hipaaComplainceActivate(bool isHipaa);
     // Replaces the session's specialty list in place; a failure keeps what it held.
     QCoro::Task<> getAllSpec();
@@ -234,6 +238,12 @@ public:
     // message, or "Something Went Wrong !", is shown), the request failed, the answer was unreadable or
     // it lacked one of the three ids: a caller then has no visit to upload to.
     QCoro::Task<std::optional<PatientData>> addUnknownPerson(QString audioType);
+
+    // settings: the provider's weekly availability. Neither shows anything; failures are only logged.
+    // True when the server answered 200.
+    QCoro::Task<bool> setDocSchedule(QList<ScheduleModel> week);
+    // The week as the server holds it, in the answer's order; empty on any failure.
+    QCoro::Task<QList<ScheduleModel>> getDocSchedule();
 
 private:
     // One of the two template lists; empty on failure.

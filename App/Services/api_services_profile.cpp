@@ -161,11 +161,16 @@ QCoro::Task<bool> ApiServices::verifyOTP(QString mobile, QString countryCode, QS
 }
 
 QCoro::Task<bool> ApiServices::hipaaValueCheck() {
+    const std::optional<bool> value = co_await hipaaStatus();
+    co_return value.value_or(false);
+}
+
+QCoro::Task<std::optional<bool>> ApiServices::hipaaStatus() {
     QPointer<ApiServices> self(this);
     const std::optional<ApiAnswer> answer = co_await call(
         ApiRequest::post(QStringLiteral("getProviderPrivacy"), kDevModule).reporting(Refusal::MessageOrFallback));
     if (!self || !answer)
-        co_return false;
+        co_return std::nullopt;
     const QJsonValue flag = answer->data().toArray().first().toObject().value(QStringLiteral("is_hipaaenable"));
     co_return jsonTextForm(flag).toLower() == QLatin1String("yes");
 }

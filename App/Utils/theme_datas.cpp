@@ -132,6 +132,12 @@ QLabel[role="successBadge"] { background: @green; color: white; border-radius: 3
 QFrame[role="scribeBox"] { background: @primary10; border: 1px solid @primary40; border-radius: 10px; }
 QScrollArea#completeScrollArea, QWidget#completeBody { background: transparent; }
 
+QPushButton[role="scheduleChip"] { background: @page; color: @primary; border: 1px solid @primary; border-radius: 14px;
+  padding: 6px 14px; }
+QPushButton[role="scheduleChip"][selected="true"] { background: @primary; color: white; }
+QFrame#scribeProfileCard { background: @surface; border-radius: 12px; }
+QLabel#scribePhotoLabel { background: @primary10; border-radius: 80px; }
+
 QWidget#cursorAnimatorCard { background: @surface; border-radius: 20px; }
 QToolButton#popUpMenuButton { border: none; padding: 0px; }
 

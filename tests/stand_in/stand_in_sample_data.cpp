@@ -5,6 +5,7 @@
 #include "stand_in_home_actions.h"
 #include "stand_in_server.h"
 #include "stand_in_settings_actions.h"
+#include "stand_in_settings_b_actions.h"
 #include "stand_in_signin_actions.h"
 #include "stand_in_signup_actions.h"
 #include "stand_in_ticket_actions.h"
@@ -34,6 +35,8 @@ void installStandInSampleData(StandInServer& server) {
     installSettingsActions(server);
     // After sign-in's: the counters here are worked out from this day of appointments.
     installHomeServicesActions(server);
+    // After the home screen's: the scribe's card here has a photo.
+    installSettingsBActions(server);
     installSignupActions(server);
     installFlagImages(server);
     installTicketActions(server);
