@@ -35,6 +35,9 @@ struct ScribeModel;
 struct SearchPatientModel;
 struct SupportModel;
 struct Ticket;
+struct Soap;
+struct Addendum;
+struct MacrosModel;
 struct TicketMessage;
 
 // How an answer's success is judged.
@@ -234,6 +237,25 @@ public:
     // message, or "Something Went Wrong !", is shown), the request failed, the answer was unreadable or
     // it lacked one of the three ids: a caller then has no visit to upload to.
     QCoro::Task<std::optional<PatientData>> addUnknownPerson(QString audioType);
+
+    // notes: the visit's note, its addenda and the provider's macros.
+    // The note of one recording; nothing when there is none or it could not be read.
+    QCoro::Task<std::optional<Soap>> getSoapNote(QString audioId);
+    // Saves one section's HTML; true for an HTTP 200 answer that does not refuse. A failure is only logged,
+    // so the caller says what happened.
+    QCoro::Task<bool> updateSoapNotes(QString audioId, QString sectionTitle, QString html);
+    // The field type a section is saved under.
+    static QString soapFieldType(const QString& sectionTitle);
+    // Empty on any failure, also when one addendum cannot be read.
+    QCoro::Task<QList<Addendum>> getAddendum(QString audioId);
+    // True when the server took it; sent once, without a session token not at all.
+    QCoro::Task<bool> sendAddendum(QString audioId, std::optional<QString> audioPath, std::optional<QString> fileSize,
+                                   QString description, std::optional<QString> audioLength);
+    // Empty on any failure, also when one macro cannot be read.
+    QCoro::Task<QList<MacrosModel>> getMacrosList();
+    QCoro::Task<bool> deleteMacros(qint64 id);
+    // Inserts a macro without id, changes one with.
+    QCoro::Task<bool> updateMacros(MacrosModel macro);
 
 private:
     // One of the two template lists; empty on failure.

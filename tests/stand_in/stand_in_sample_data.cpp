@@ -2,6 +2,7 @@
 
 #include "stand_in_chat.h"
 #include "stand_in_home_actions.h"
+#include "stand_in_note_actions.h"
 #include "stand_in_server.h"
 #include "stand_in_settings_actions.h"
 #include "stand_in_signin_actions.h"
@@ -41,4 +42,5 @@ void installStandInSampleData(StandInServer& server) {
     installVisitActions(server);
     // After the visits': uploads go to the visits registered there.
     installUploadActions(server);
+    installNoteActions(server);
 }
