@@ -56,6 +56,14 @@ struct EditorFixture {
     ProtocolFixture protocol;
 };
 
+// The suggestion list on screen, if any.
+QListWidget* shownSuggestions(QWidget& window) {
+    for (QListWidget* list : window.findChildren<QListWidget*>(QStringLiteral("macroSuggestionList")))
+        if (list->isVisible())
+            return list;
+    return nullptr;
+}
+
 template <class T> T* find(QWidget* root, const char* name) {
     return root->findChild<T*>(QString::fromLatin1(name));
 }
@@ -306,9 +314,7 @@ void TestNoteEditor::macros() {
     type(card, typed);
     QTRY_COMPARE_WITH_TIMEOUT(plain(card), text, kWait);
     QCOMPARE(card->editor()->textCursor().position(), int(text.size()));
-    QCOMPARE(f.protocol.window().findChild<QListWidget*>(QStringLiteral("macroSuggestionList")) != nullptr &&
-                 f.protocol.window().findChild<QListWidget*>(QStringLiteral("macroSuggestionList"))->isVisible(),
-             boxShown);
+    QCOMPARE(shownSuggestions(f.protocol.window()) != nullptr, boxShown);
 }
 
 void TestNoteEditor::macroFromTheBox_data() {

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -137,10 +138,20 @@ NoteTextEdit::NoteTextEdit(QWidget* parent)
 
 QVariant NoteTextEdit::loadResource(int type, const QUrl& name) {
     // Only pictures carried in the note itself; no file or remote address is ever read.
-    if (type == QTextDocument::ImageResource && name.scheme() == QLatin1String("data") &&
-        name.path().startsWith(QLatin1String("image/")))
-        return QTextEdit::loadResource(type, name);
-    return {};
+    if (type != QTextDocument::ImageResource || name.scheme() != QLatin1String("data"))
+        return {};
+    const QString path = name.path(QUrl::FullyEncoded);
+    const qsizetype comma = path.indexOf(QLatin1Char(','));
+    if (!path.startsWith(QLatin1String("image/")) || comma < 0)
+        return {};
+    const QByteArray payload = path.mid(comma + 1).toLatin1();
+    const QByteArray bytes = path.left(comma).endsWith(QLatin1String(";base64"))
+                                 ? QByteArray::fromBase64(QByteArray::fromPercentEncoding(payload))
+                                 : QByteArray::fromPercentEncoding(payload);
+    QImage image;
+    if (!image.loadFromData(bytes))
+        return {};
+    return image;
 }
 
 void NoteTextEdit::insertFromMimeData(const QMimeData* source) {
@@ -493,7 +504,8 @@ void NewExpandableWidget::handleTextChange() {
     for (const MacrosModel& macro : macros)
         longest = std::max(longest, macro.short_text.size());
     // Only the end of the text before the cursor can hold a dot word.
-    const int from = std::max(0, position - int(longest) - 2);
+    // A blank, the dot, the short text and the key that was just typed.
+    const int from = std::max(0, position - int(longest) - 3);
     const QString tail = textBetween(document, from, position);
     const bool atTextStart = from == 0;
 
@@ -623,8 +635,11 @@ void NewExpandableWidget::hideMacroSuggestions() {
     if (!m_suggestionsShown)
         return;
     m_suggestionsShown = false;
-    if (m_suggestionBox)
+    if (m_suggestionBox) {
+        // Later: hiding may come from a click on the box itself.
+        m_suggestionBox->hide();
         m_suggestionBox->deleteLater();
+    }
     m_suggestionBox = nullptr;
     m_suggestionList = nullptr;
 }
