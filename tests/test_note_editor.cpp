@@ -49,8 +49,8 @@ struct EditorFixture {
         widget->show();
         return widget;
     }
-    // Waits until the card listens to typing again after loading its text.
-    static void settle() { QTest::qWait(20); }
+    // Waits until the card watches typing again after replacing its text.
+    static void settle(NewExpandableWidget* card) { QTRY_VERIFY_WITH_TIMEOUT(card->watchesTyping(), kWait); }
     StandInServer& server() { return protocol.server(); }
 
     ProtocolFixture protocol;
@@ -81,6 +81,7 @@ QString plain(NewExpandableWidget* card) {
 // Types `text` into a writable card at the cursor, one key at a time.
 void type(NewExpandableWidget* card, const QString& text) {
     for (const QChar c : text) {
+        EditorFixture::settle(card);
         if (c == QLatin1Char('\n'))
             QTest::keyClick(card->editor(), Qt::Key_Return);
         else
@@ -91,7 +92,7 @@ void type(NewExpandableWidget* card, const QString& text) {
 NewExpandableWidget* editingCard(EditorFixture& f, const QString& html, QList<MacrosModel> macros) {
     NewExpandableWidget* card = f.card(html, std::move(macros));
     press(card, "editButton");
-    EditorFixture::settle();
+    EditorFixture::settle(card);
     card->editor()->setFocus();
     QTextCursor end(card->editor()->document());
     end.movePosition(QTextCursor::End);
@@ -167,7 +168,7 @@ void TestNoteEditor::cardRules() {
     NewExpandableWidget* card = f.card();
     for (const QString& step : steps.split(QLatin1Char(','))) {
         if (step == QLatin1String("type")) {
-            EditorFixture::settle();
+            EditorFixture::settle(card);
             card->editor()->moveCursor(QTextCursor::End);
             QTest::keyClicks(card->editor(), QStringLiteral("!"));
         } else {
@@ -191,7 +192,7 @@ void TestNoteEditor::failedSaveKeepsTheEdit() {
     f.server().setFault(QStringLiteral("saveSoapNote"), StandInFault::withStatus(500));
     NewExpandableWidget* card = f.card();
     press(card, "editButton");
-    EditorFixture::settle();
+    EditorFixture::settle(card);
     card->editor()->moveCursor(QTextCursor::End);
     QTest::keyClicks(card->editor(), QStringLiteral(" daily"));
     press(card, "saveButton");
@@ -368,7 +369,7 @@ void TestNoteEditor::macroUndo() {
 void TestNoteEditor::readOnlyCardExpandsNothing() {
     EditorFixture f;
     NewExpandableWidget* card = f.card(QStringLiteral("<p>Plan .bp </p>"), kMacros);
-    EditorFixture::settle();
+    EditorFixture::settle(card);
     QTextCursor cursor(card->editor()->document());
     cursor.movePosition(QTextCursor::End);
     card->editor()->setTextCursor(cursor);

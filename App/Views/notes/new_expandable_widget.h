@@ -50,6 +50,8 @@ public:
     bool isExpanded() const { return m_expanded; }
     bool isEditing() const;
     NoteTextEdit* editor() const { return m_editor; }
+    // False for the short while after the card replaced its own text, when typing is not watched.
+    bool watchesTyping() const { return m_handlerAttached; }
 
     // The panel's rebuild: a different section text is read again; a different expand-all flag expands or
     // collapses the card without saving.
