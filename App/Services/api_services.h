@@ -36,6 +36,9 @@ struct ScribeModel;
 struct SearchPatientModel;
 struct SupportModel;
 struct Ticket;
+struct Soap;
+struct Addendum;
+struct MacrosModel;
 struct TicketMessage;
 
 // How an answer's success is judged.
@@ -244,6 +247,24 @@ public:
     QCoro::Task<bool> setDocSchedule(QList<ScheduleModel> week);
     // The week as the server holds it, in the answer's order; empty on any failure.
     QCoro::Task<QList<ScheduleModel>> getDocSchedule();
+    // notes: the visit's note, its addenda and the provider's macros.
+    // The note of one recording; nothing when there is none or it could not be read.
+    QCoro::Task<std::optional<Soap>> getSoapNote(QString audioId);
+    // Saves one section's HTML; true for an HTTP 200 answer that does not refuse. A failure is only logged,
+    // so the caller says what happened.
+    QCoro::Task<bool> updateSoapNotes(QString audioId, QString sectionTitle, QString html);
+    // The field type a section is saved under.
+    static QString soapFieldType(const QString& sectionTitle);
+    // Empty on any failure, also when one addendum cannot be read.
+    QCoro::Task<QList<Addendum>> getAddendum(QString audioId);
+    // True when the server took it; sent once, without a session token not at all.
+    QCoro::Task<bool> sendAddendum(QString audioId, std::optional<QString> audioPath, std::optional<QString> fileSize,
+                                   QString description, std::optional<QString> audioLength);
+    // Empty on any failure, also when one macro cannot be read.
+    QCoro::Task<QList<MacrosModel>> getMacrosList();
+    QCoro::Task<bool> deleteMacros(qint64 id);
+    // Inserts a macro without id, changes one with.
+    QCoro::Task<bool> updateMacros(MacrosModel macro);
 
 private:
     // One of the two template lists; empty on failure.

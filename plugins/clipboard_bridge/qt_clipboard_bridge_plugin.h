@@ -2,8 +2,8 @@
 
 #include "clipboard_bridge/clipboard_bridge_plugin.h"
 
-// Not wired to the platform yet: reports itself unavailable.
+// The clipboard of the running Qt application.
 class QtClipboardBridgePlugin final : public ClipboardBridgePlugin {
 public:
-    bool isAvailable() const override { return false; }
+    bool setRichText(const QString& html, const QString& plainText) override;
 };

@@ -3,6 +3,7 @@
 #include "stand_in_chat.h"
 #include "stand_in_flag_actions.h"
 #include "stand_in_home_actions.h"
+#include "stand_in_note_actions.h"
 #include "stand_in_server.h"
 #include "stand_in_settings_actions.h"
 #include "stand_in_settings_b_actions.h"
@@ -46,4 +47,5 @@ void installStandInSampleData(StandInServer& server) {
     installVisitActions(server);
     // After the visits': uploads go to the visits registered there.
     installUploadActions(server);
+    installNoteActions(server);
 }
