@@ -1,11 +1,15 @@
 #include "app_fixture.h"
 #include "recording_user_messages.h"
+#include "store_memory_secure_store.h"
 
 #include "Bloc/theme/details_bloc.h"
+#include "Bloc/theme/theme_bloc.h"
 #include "Models/soap.h"
 #include "Models/ticket.h"
 #include "Services/api_services.h"
 #include "Services/dio_services.h"
+#include "Services/file_picker_services.h"
+#include "Services/hive_services.h"
 #include "Services/local_auth_services.h"
 #include "Services/local_datas.h"
 #include "Services/service_registry.h"
@@ -41,6 +45,28 @@ void registerPageServices() {
     serviceRegistry().registerSingleton(std::make_unique<ApiServices>());
     // The new-ticket page's controller says what became of a ticket.
     serviceRegistry().registerSingleton<UserMessages>(std::make_unique<test_support::RecordingUserMessages>());
+}
+
+// The settings page reads the local store and the theme when it opens.
+void registerSettingsServices(const QString& storeFolder) {
+    registerPageServices();
+    if (!test_support::registerOpenHiveServices(storeFolder))
+        qFatal("the local store did not open");
+    serviceRegistry().registerSingleton(
+        std::make_unique<ThemeBloc>(!getIt<HiveServices>().getTheme(), ThemeBloc::hiveStore()));
+    serviceRegistry().registerSingleton(std::make_unique<DetailsBloc>());
+    serviceRegistry().registerSingleton(std::make_unique<FilePickerServices>());
+}
+
+// Registers what the page of `name` takes from the registry.
+void registerServicesFor(const QString& name, const test_support::AppFixture& fixture) {
+    if (name == QLatin1String("/home") || name == QLatin1String("/add_patient"))
+        registerHomeServices();
+    else if (name == QLatin1String("/settings_screen"))
+        registerSettingsServices(fixture.root());
+    else
+        registerPageServices();
+    serviceRegistry().registerSingleton(std::make_unique<LocalAuthServices>());
 }
 
 // An argument of the kind a route takes; routes without one get none.
@@ -124,12 +150,7 @@ private slots:
         QFETCH(QVariant, argument);
         QFETCH(QString, page);
         test_support::AppFixture fixture;
-        if (name == QLatin1String("/home") || name == QLatin1String("/add_patient")) {
-            registerHomeServices();
-        } else {
-            registerPageServices();
-        }
-        serviceRegistry().registerSingleton(std::make_unique<LocalAuthServices>());
+        registerServicesFor(name, fixture);
         QCOMPARE(pageKind({name, argument}), page);
     }
 
@@ -145,11 +166,7 @@ private slots:
         if (kScreensNotBuiltYet.contains(name))
             QSKIP("its screen is not built yet");
         test_support::AppFixture fixture;
-        if (name == QLatin1String("/home") || name == QLatin1String("/add_patient"))
-            registerHomeServices();
-        else
-            registerPageServices();
-        serviceRegistry().registerSingleton(std::make_unique<LocalAuthServices>());
+        registerServicesFor(name, fixture);
         const PageRoute route = AppRoutes::generateRoute({name, argumentFor(name)});
         QVERIFY(route.page);
         QVERIFY2(!qobject_cast<PlaceholderPage*>(route.page.get()), qPrintable(route.page->objectName()));

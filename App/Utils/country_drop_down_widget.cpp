@@ -104,8 +104,9 @@ void CountryDropDownWidget::fetchFlag(int index, const QUrl& url, bool allowCach
         if (!combo)
             return;
         QPixmap flag;
-        const bool good = reply->error() == QNetworkReply::NoError &&
-                          reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200 &&
+        // A local folder of flags answers without an HTTP status.
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const bool good = reply->error() == QNetworkReply::NoError && (!status.isValid() || status.toInt() == 200) &&
                           flag.loadFromData(reply->readAll(), "PNG");
         if (!good) {
             // Whatever was kept of a bad answer goes, so that the next drop-down asks again; a damaged
