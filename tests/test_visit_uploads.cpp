@@ -6,6 +6,7 @@
 
 #include "Bloc/home_screen_pc/pc_appointment_bloc.h"
 #include "Models/new_patient.h"
+#include "Services/request_timeouts.h"
 #include "Services/build_config.h"
 #include "Services/hive_services.h"
 #include "Services/local_datas.h"
@@ -583,6 +584,8 @@ private slots:
     // The stand-in runs as a process of its own here, since it keeps each body it receives.
     void longRecordingStreamsFromDisk() {
         UploadsFixture f;
+        // On a busy machine the other process can go quiet for seconds while it takes in 30 MB.
+        RequestTimeouts::setForTests(std::chrono::seconds(2), std::chrono::seconds(30));
         QProcess server;
         server.start(QStringLiteral(NOTEWISE_STAND_IN_EXE), {QStringLiteral("--port"), QStringLiteral("0"),
                                                              QStringLiteral("--record-limit"), QStringLiteral("0")});

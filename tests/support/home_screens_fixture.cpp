@@ -34,33 +34,12 @@ PageRoute testRoute(const RouteSettings& settings) {
 
 } // namespace
 
-// Messages are read as they appear: with shrunk delays a banner leaves within milliseconds.
-class HomeScreensFixture::ShownMessages : public QObject {
-public:
-    QStringList banners;
-    QStringList snacks;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            if (auto* label = qobject_cast<QLabel*>(watched)) {
-                if (label->objectName() == QLatin1String("gradientSnackLabel"))
-                    banners.append(label->text());
-                else if (label->objectName() == QLatin1String("snackBarLabel"))
-                    snacks.append(label->text());
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 HomeScreensFixture::HomeScreensFixture()
     : HomeScreensFixture(ProtocolFixture::Options{}) {}
 
 HomeScreensFixture::HomeScreensFixture(ProtocolFixture::Options options)
     : m_services(options)
-    , m_shown(new ShownMessages) {
-    qApp->installEventFilter(m_shown);
+    , m_shown(std::make_unique<ShownMessages>()) {
     // What the home screen takes from the registry besides the session and the server client. The
     // checker probes the stand-in at its real 2 s pace; goOffline() makes the probes fail too.
     Delays::setScale(1.0);
@@ -92,8 +71,6 @@ HomeScreensFixture::~HomeScreensFixture() {
     ContextExtension::setDialogDoubleForTests({});
     delete m_navigator;
     delete m_stack;
-    qApp->removeEventFilter(m_shown);
-    delete m_shown;
 }
 
 HomeScreenPc* HomeScreensFixture::openHome() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "home_services_fixture.h"
+#include "shown_messages.h"
 
 #include "Bloc/home_screen_pc/home_screen_scope.h"
 #include "Utils/context_extension.h"
@@ -66,10 +67,8 @@ public:
     std::function<void(const DialogRequest&)> answerDialog;
 
 private:
-    class ShownMessages;
-
     mutable HomeServicesFixture m_services;
-    ShownMessages* m_shown;
+    std::unique_ptr<ShownMessages> m_shown;
     QStackedWidget* m_stack;
     Navigator* m_navigator;
 };

@@ -40,29 +40,8 @@ PageRoute testRoute(const RouteSettings& settings) {
 
 } // namespace
 
-// Messages are read as they appear: with shrunk delays they leave within milliseconds.
-class SettingsFixture::ShownMessages : public QObject {
-public:
-    QStringList banners;
-    QStringList snacks;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            if (auto* label = qobject_cast<QLabel*>(watched)) {
-                if (label->objectName() == QLatin1String("gradientSnackLabel"))
-                    banners.append(label->text());
-                else if (label->objectName() == QLatin1String("snackBarLabel"))
-                    snacks.append(label->text());
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 SettingsFixture::SettingsFixture()
-    : m_shown(new ShownMessages) {
-    qApp->installEventFilter(m_shown);
+    : m_shown(std::make_unique<ShownMessages>()) {
     installSigninServicesActions(server());
     installSettingsActions(server());
     m_protocol.setToken(QString(signin_sample::kToken));
@@ -92,8 +71,6 @@ SettingsFixture::~SettingsFixture() {
     ContextExtension::setDialogDoubleForTests({});
     delete m_navigator;
     delete m_stack;
-    qApp->removeEventFilter(m_shown);
-    delete m_shown;
 }
 
 QWidget* SettingsFixture::currentPage() const {

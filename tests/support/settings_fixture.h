@@ -2,6 +2,7 @@
 
 #include "kit_fakes.h"
 #include "protocol_fixture.h"
+#include "shown_messages.h"
 #include "stand_in_settings_actions.h"
 
 #include "Utils/context_extension.h"
@@ -9,6 +10,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 class Navigator;
 class QStackedWidget;
@@ -58,10 +61,8 @@ public:
     FakeFilePicker picker;
 
 private:
-    class ShownMessages;
-
     ProtocolFixture m_protocol;
-    ShownMessages* m_shown;
+    std::unique_ptr<ShownMessages> m_shown;
     QStackedWidget* m_stack;
     Navigator* m_navigator;
     QList<DialogHandle> m_loaders;
