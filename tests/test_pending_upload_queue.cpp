@@ -272,13 +272,20 @@ private slots:
             QueueOnDisk disk(folder());
             QVERIFY(
                 runTask(disk.queue.storePendingUploadAudios(entry(QStringLiteral("a"), recording))).value_or(false));
-            // The disk refuses the next sync only.
+            // The disk refuses the next sync only, and not before the test has asked for what comes after it.
             std::atomic<int> refusals = 1;
-            BoxFile::setSyncForTests([&refusals](int, bool) { return refusals.fetch_sub(1) <= 0; });
+            QSemaphore refuse;
+            BoxFile::setSyncForTests([&refusals, &refuse](int, bool) {
+                if (refusals.fetch_sub(1) <= 0)
+                    return true;
+                refuse.tryAcquire(1, 10000);
+                return false;
+            });
             auto refused = disk.queue.storePendingUploadAudios(entry(QStringLiteral("b")));
             std::optional<QCoro::Task<bool>> later;
             if (laterWrite)
                 later = disk.queue.storePendingUploadAudios(entry(QStringLiteral("c")));
+            refuse.release();
             QCOMPARE(runTask(std::move(refused)), std::optional(false));
             if (later)
                 QCOMPARE(runTask(std::move(*later)), std::optional(true));
@@ -286,6 +293,7 @@ private slots:
 
             // A removal the disk refused keeps its entry and the recording.
             refusals = 1;
+            refuse.release();
             QCOMPARE(runTask(disk.queue.removePendingUploadAudio()), std::optional(false));
             QCOMPARE(namesOf(disk.queue.getPendingUploadAudios()), kept);
             QVERIFY(QFile::exists(recording));
