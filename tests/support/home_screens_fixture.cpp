@@ -142,9 +142,4 @@ QWidget* HomeScreensFixture::cardOf(const QString& patientName) const {
     return nullptr;
 }
 
-void click(QWidget* widget) {
-    if (widget)
-        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(4, 4));
-}
-
 } // namespace test_support

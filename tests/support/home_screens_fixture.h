@@ -1,5 +1,6 @@
 #pragma once
 
+#include "click.h"
 #include "home_services_fixture.h"
 #include "shown_messages.h"
 
@@ -72,8 +73,5 @@ private:
     QStackedWidget* m_stack;
     Navigator* m_navigator;
 };
-
-// Presses a widget with the left mouse button.
-void click(QWidget* widget);
 
 } // namespace test_support

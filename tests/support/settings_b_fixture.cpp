@@ -111,9 +111,4 @@ bool SettingsBFixture::loaderShown() const {
     return std::any_of(loaders.begin(), loaders.end(), [](const DialogHandle& loader) { return loader.isOpen(); });
 }
 
-void click(QWidget* widget) {
-    if (widget)
-        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(4, 4));
-}
-
 } // namespace test_support

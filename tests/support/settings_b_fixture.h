@@ -1,5 +1,6 @@
 #pragma once
 
+#include "click.h"
 #include "protocol_fixture.h"
 #include "stand_in_settings_b_actions.h"
 
@@ -65,8 +66,5 @@ private:
     QStackedWidget* m_stack;
     Navigator* m_navigator;
 };
-
-// Presses a widget with the left mouse button.
-void click(QWidget* widget);
 
 } // namespace test_support

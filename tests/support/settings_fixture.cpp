@@ -129,9 +129,4 @@ QString SettingsFixture::writePicture(const QString& fileName) const {
     return path;
 }
 
-void click(QWidget* widget) {
-    if (widget)
-        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(4, 4));
-}
-
 } // namespace test_support

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "click.h"
 #include "kit_fakes.h"
 #include "protocol_fixture.h"
 #include "shown_messages.h"
@@ -67,7 +68,5 @@ private:
     Navigator* m_navigator;
     QList<DialogHandle> m_loaders;
 };
-
-void click(QWidget* widget);
 
 } // namespace test_support

@@ -99,9 +99,4 @@ QString TicketsFixture::writePicture(const QString& fileName) const {
     return path;
 }
 
-void click(QWidget* widget) {
-    if (widget)
-        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(4, 4));
-}
-
 } // namespace test_support

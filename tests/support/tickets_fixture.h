@@ -1,5 +1,6 @@
 #pragma once
 
+#include "click.h"
 #include "kit_fakes.h"
 #include "protocol_fixture.h"
 #include "stand_in_ticket_actions.h"
@@ -60,8 +61,5 @@ private:
     QStackedWidget* m_stack;
     Navigator* m_navigator;
 };
-
-// Presses a widget with the left mouse button.
-void click(QWidget* widget);
 
 } // namespace test_support
