@@ -5,6 +5,7 @@
 #include <QTime>
 
 #include <cmath>
+#include <cstdlib>
 
 QLocale usLocale() {
     return QLocale(QLocale::English, QLocale::UnitedStates);
@@ -215,8 +216,11 @@ QJsonValue isoDateTimeValue(const QDateTime& dateTime) {
 }
 
 QString dayText(const QDate& date) {
-    return QStringLiteral("%1-%2-%3")
-        .arg(date.year(), 4, 10, QLatin1Char('0'))
+    // A year before 1 is written as the reader takes it, the sign ahead of four digits ("-0244").
+    const int year = date.year();
+    return QStringLiteral("%1%2-%3-%4")
+        .arg(year < 0 ? QStringLiteral("-") : QString())
+        .arg(std::abs(year), 4, 10, QLatin1Char('0'))
         .arg(twoDigits(date.month()), twoDigits(date.day()));
 }
 
